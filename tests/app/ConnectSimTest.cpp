@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 
 #include "app/TForm1.h"
 #include "app/TForm3.h"
@@ -18,6 +21,7 @@
 #include "sim/SimClock.h"
 #include "sim/SimPort.h"
 #include "sim/VirtualEcu.h"
+#include "support/RecordingPort.h"
 #ifdef Q_OS_UNIX
 #include "sim/PtyServer.h"
 #endif
@@ -85,14 +89,29 @@ TEST_F(ConnectToVirtualEcu, InProcessBackendStreaming)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
-// The unit must have stopped streaming whenever something else may use the port.
+// The unit must have stopped streaming whenever something else may use the port, and
+// before the program lets the port go.
 struct PortUse {
     const char* name;
-    void (TForm1::*action)();
+    void (*action)(TForm1&);
     bool resumedByTheTick;
+    bool windowGoes = false;  // no tick follows
 };
 
 void PrintTo(const PortUse& p, std::ostream* os) { *os << p.name; }
+
+template <void (TForm1::*Handler)()>
+void Call(TForm1& form)
+{
+    (form.*Handler)();
+}
+
+void CloseWindow(TForm1& form)
+{
+    QCloseEvent close;
+    QCoreApplication::sendEvent(&form, &close);
+    EXPECT_TRUE(close.isAccepted());
+}
 
 class StreamPausedFor : public ConnectToVirtualEcu, public testing::WithParamInterface<PortUse> {};
 
@@ -101,7 +120,8 @@ TEST_P(StreamPausedFor, TheUnitIsQuietAfterwards)
     sim::SteadyClock clock;
     sim::VirtualEcu ecu;
     sim::SimPort port(ecu, clock);
-    auto form = MakeForm(&port);
+    test::RecordingPort line(port);
+    auto form = MakeForm(&line);
     TForm4 tests;
     TForm6 report;
     form->attachWindows({.form4 = &tests, .form6 = &report});
@@ -113,22 +133,29 @@ TEST_P(StreamPausedFor, TheUnitIsQuietAfterwards)
     form->Timer1Timer();
     ASSERT_TRUE(form->Source().streaming());
 
-    ((*form).*GetParam().action)();
+    const std::size_t before = line.writes.size();
+    GetParam().action(*form);
+    const auto stop = std::vector<uint8_t>{0x30};
+    EXPECT_NE(std::find(line.writes.begin() + std::ptrdiff_t(before), line.writes.end(), stop), line.writes.end())
+        << "the stream's stop is on the line";
     EXPECT_FALSE(ecu.streaming());
     EXPECT_FALSE(form->Source().streaming());
-    form->Timer1Timer();
-    EXPECT_EQ(ecu.streaming(), GetParam().resumedByTheTick);
+    if (!GetParam().windowGoes) {
+        form->Timer1Timer();
+        EXPECT_EQ(ecu.streaming(), GetParam().resumedByTheTick);
+    }
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     tests.hide();
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, StreamPausedFor,
-                         testing::Values(PortUse{"ReadingOff", &TForm1::sButton2Click, false},
-                                         PortUse{"FaultCodes", &TForm1::sButton4Click, true},
-                                         PortUse{"Reset", &TForm1::sButton5Click, true},
-                                         PortUse{"SelfLearningReset", &TForm1::sButton6Click, true},
-                                         PortUse{"ActiveTests", &TForm1::N8Click, false},
-                                         PortUse{"Disconnect", &TForm1::sButton1Click, false}),
+                         testing::Values(PortUse{"ReadingOff", Call<&TForm1::sButton2Click>, false},
+                                         PortUse{"FaultCodes", Call<&TForm1::sButton4Click>, true},
+                                         PortUse{"Reset", Call<&TForm1::sButton5Click>, true},
+                                         PortUse{"SelfLearningReset", Call<&TForm1::sButton6Click>, true},
+                                         PortUse{"ActiveTests", Call<&TForm1::N8Click>, false},
+                                         PortUse{"Disconnect", Call<&TForm1::sButton1Click>, false},
+                                         PortUse{"CloseTheWindow", CloseWindow, false, true}),
                          [](const testing::TestParamInfo<PortUse>& info) { return std::string(info.param.name); });
 
 TEST_F(ConnectToVirtualEcu, PortSpeedAndRatePickedInTheDialog)

@@ -42,6 +42,8 @@ struct CommandCase {
     Command expect;
 };
 
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
+
 const CommandCase kCases[] = {
     {"coolant -50", Coolant, Track(-50), {0x0A, 0x80, 0x00, 0xF0}},
     {"coolant 0", Coolant, Track(0), {0x0A, 0x80, 0x32, 0xF0}},

@@ -20,6 +20,8 @@ struct FrameCase {
     Bytes frame;
 };
 
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
+
 class ReadReplyFrameTest : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(ReadReplyFrameTest, CollectsTheFrame)

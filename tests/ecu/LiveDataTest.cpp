@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 
 #include "ecu/LiveData.h"
 #include "support/ScriptedPort.h"
@@ -8,10 +8,13 @@
 namespace dp::test {
 namespace {
 
+// A reply frame: 0xFF, the length byte, the payload.
 Bytes Reply(const Bytes& payload)
 {
-    Bytes b = {0xFF, uint8_t(payload.size())};
-    b.insert(b.end(), payload.begin(), payload.end());
+    Bytes b(payload.size() + 2);
+    b[0] = 0xFF;
+    b[1] = uint8_t(payload.size());
+    std::copy(payload.begin(), payload.end(), b.begin() + 2);
     return b;
 }
 
@@ -25,8 +28,7 @@ TEST(LiveData, FirstReplyDecoding)
     const Case cases[] = {
         {"typical values", {0x02, 0x58, 0x00, 0xC8, 0x01, 0x2C, 0x8C, 0x32, 0xAF}, 7500.0f, 1.0f, 3.0f, 90.0f, 1.0f, 14.0f},
         {"all zero", {0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 0, 0, -50.0f, 0, 0},
-        {"all 0xFF", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 819187.5f, float(65535 * 0.005), 655.35f, 205.0f,
-         float(255 * 0.02), float(255 * 0.08)},
+        {"all 0xFF", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 819187.5f, 327.675f, 655.35f, 205.0f, 5.1f, 20.4f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,7 +64,7 @@ TEST(LiveData, SecondReplyDecodingAndFlags)
         EXPECT_EQ(s.IgnitionAdvance, c.ignition);
         EXPECT_EQ(s.IdleValve, c.idle);
         EXPECT_EQ(s.AirFuelLearnt, c.learnt);
-        EXPECT_EQ(s.O2Sensor, float(c.p[4] * 0.01));
+        EXPECT_EQ(s.O2Sensor, c.o2);
         EXPECT_EQ(s.AirFuel, c.airFuel);
         const uint8_t flags[] = {s.SteeringFlag, s.NeutralFlag, s.StartFlag, s.FuelPumpFlag,
                                  s.VtcFlag,      s.FanFlag,     s.WgFlag,    s.EgrFlag};

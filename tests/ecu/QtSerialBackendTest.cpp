@@ -11,6 +11,7 @@
 #include "ecu/EcuLink.h"
 #include "ecu/LiveStream.h"
 #include "ecu/QtSerialBackend.h"
+#include "ecu/StreamFrames.h"
 #include "sim/PtyServer.h"
 
 namespace dp {
@@ -43,43 +44,63 @@ TEST_F(BackendOnTerminal, StreamArrivesWholeWhateverReadsIt)
     LiveStream stream(link);
     ASSERT_EQ(stream.Start(9600), StreamStart::Running);
     TEngineSample sample;
-    for (int tick = 0; tick < 20; ++tick) {
+    // Ticks until twenty frames are in; the time limit only ends a run that fails.
+    QElapsedTimer total;
+    total.start();
+    while (stream.frames().framesFound() < 20 && total.elapsed() < 10'000) {
         IdleMs(30);
         stream.Poll(sample);
-        port.waitForInput(1);  // a wait that takes what it finds
-        EXPECT_GE(port.inputCount(), 0);
+        // A wait that takes what it finds from the driver must leave it to be read.
+        if (port.waitForInput(1)) {
+            EXPECT_GT(port.inputCount(), 0);
+        }
     }
-    EXPECT_GE(stream.frames().framesFound(), 20);
+    ASSERT_GE(stream.frames().framesFound(), 20);
+    // Stopped by hand so that the end is the unit's end mark, never a pause of the
+    // line: the finder sees that mark only where the next frame would have begun, so
+    // every byte up to it came in order whichever reader took it.
+    const uint8_t stop = 0x30;
+    port.write(&stop, 1);
+    while (!stream.frames().endMarkSeen() && total.elapsed() < 20'000) {
+        IdleMs(5);
+        stream.Poll(sample);
+    }
+    EXPECT_TRUE(stream.frames().endMarkSeen());
     EXPECT_EQ(stream.frames().resyncs(), 0);
-    stream.Stop();
 }
 
 TEST_F(BackendOnTerminal, AWriteGoesOutWhileBytesKeepArriving)
 {
     ASSERT_TRUE(link.EcuInit());
     link.SendCommand(kStreamRequest.data(), int(kStreamRequest.size()));
+    StreamFrameFinder finder(kStreamPayload);
+    const auto readWaiting = [&] {
+        uint8_t b = 0;
+        while (port.readByte(b)) finder.feed(&b, 1);
+    };
+    // The time limits only end a run that fails.
+    QElapsedTimer total;
+    total.start();
+    // Once a frame is confirmed the finder knows where frames begin, and so can tell
+    // the end mark from a data byte.
+    while (finder.framesFound() < 1 && total.elapsed() < 10'000) {
+        IdleMs(5);
+        readWaiting();
+    }
+    ASSERT_GE(finder.framesFound(), 1);
     IdleMs(30);  // QSerialPort reads in the event loop meanwhile
     const uint8_t stop = 0x30;
     port.write(&stop, 1);
-    // Without the stop reaching the unit the stream would go on; with it the line ends
-    // with the end mark and falls silent.
-    std::vector<uint8_t> got;
-    QElapsedTimer quiet;
-    quiet.start();
-    QElapsedTimer total;
-    total.start();
-    while (quiet.elapsed() < 60 && total.elapsed() < 2000) {
-        uint8_t b = 0;
-        if (port.readByte(b)) {
-            got.push_back(b);
-            quiet.start();
-        } else {
-            port.waitForInput(1);
-        }
+    // Without the stop reaching the unit the stream would go on and no end mark would
+    // come; with it the stream ends with the mark where a frame would have begun.
+    while (!finder.endMarkSeen() && total.elapsed() < 20'000) {
+        readWaiting();
+        if (!finder.endMarkSeen()) port.waitForInput(1);
     }
-    ASSERT_FALSE(got.empty());
-    EXPECT_EQ(got.back(), 0xCF);
-    EXPECT_LT(total.elapsed(), 1000);
+    ASSERT_TRUE(finder.endMarkSeen());
+    EXPECT_EQ(finder.resyncs(), 0);
+    // Only a check that nothing comes: the unit falls silent after its mark.
+    EXPECT_FALSE(port.waitForInput(100));
 }
 
 TEST_F(BackendOnTerminal, VanishedLineIsAReadError)

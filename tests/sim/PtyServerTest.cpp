@@ -102,6 +102,8 @@ struct UnitCase {
     int64_t slowUs;  // the unit's delay before every answer, also before its end mark
 };
 
+void PrintTo(const UnitCase& c, std::ostream* os) { *os << c.name; }
+
 class PtyServerUnits : public PtyServerTest, public ::testing::WithParamInterface<UnitCase> {
 protected:
     void SetUp() override { Connect({.slowUs = GetParam().slowUs}); }
@@ -177,17 +179,25 @@ TEST(PtyServerInspect, NothingToInspectUntilServed)
     EXPECT_FALSE(server.inspect([](const VirtualEcu&) {}));
 }
 
-// The unit keeps line pace: a stream of 4-byte frames brings about 960 bytes a second.
+// The unit keeps line pace: a stream of 4-byte frames comes no faster than 960 bytes a
+// second. The byte times themselves are checked on the manual clock; here the bytes
+// must not come ahead of them. A busy machine only delays bytes, so the lower bound on
+// the time holds on any machine; the upper limit only ends a read that fails.
 TEST_F(PtyServerTest, StreamIsPacedAtLineSpeed)
 {
-    Send(port, Bytes({0x5A, 0x00, 0x5A, 0x01, 0xF0}));
+    constexpr int kBytes = 4 + 119 * 4;  // the echo and whole frames: half a second of the line
+    constexpr int kLineMs = kBytes * 10'000 / 9600;
     QElapsedTimer timer;
-    timer.start();
-    const QByteArray got = ReadFor(port, 10000, 300);
-    const double perSecond = got.size() * 1000.0 / double(timer.elapsed());
+    timer.start();  // before the request: nothing can arrive before it is asked for
+    Send(port, Bytes({0x5A, 0x00, 0x5A, 0x01, 0xF0}));
+    const QByteArray got = ReadFor(port, kBytes, 20 * kLineMs);
+    const qint64 elapsed = timer.elapsed();
+    ASSERT_EQ(got.size(), kBytes);
+    EXPECT_GE(elapsed, kLineMs * 9 / 10);  // room for whole-microsecond byte times
     Send(port, Bytes({0x30}));
-    EXPECT_GT(perSecond, 600);
-    EXPECT_LT(perSecond, 1300);
+    const QByteArray tail = ReadToEndMark(port, 5000);
+    ASSERT_FALSE(tail.isEmpty());
+    EXPECT_EQ(uint8_t(tail.back()), 0xCF);
 }
 
 TEST(PtyServerLink, LinkPointsAtTheTerminalAndGoesAway)
