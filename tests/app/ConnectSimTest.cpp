@@ -1,6 +1,7 @@
 // The whole main window against the virtual ECU in real time: in-process, and through
 // a pseudo-terminal with the QSerialPort backend as a real adapter would be used.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
@@ -11,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
-#include <algorithm>
 
 #include "app/TForm1.h"
 #include "app/TForm3.h"
@@ -135,9 +135,8 @@ TEST_P(StreamPausedFor, TheUnitIsQuietAfterwards)
 
     const std::size_t before = line.writes.size();
     GetParam().action(*form);
-    const auto stop = std::vector<uint8_t>{0x30};
-    EXPECT_NE(std::find(line.writes.begin() + std::ptrdiff_t(before), line.writes.end(), stop), line.writes.end())
-        << "the stream's stop is on the line";
+    const std::vector<std::vector<uint8_t>> written(line.writes.begin() + std::ptrdiff_t(before), line.writes.end());
+    EXPECT_THAT(written, testing::Contains(std::vector<uint8_t>{0x30})) << "the stream's stop is on the line";
     EXPECT_FALSE(ecu.streaming());
     EXPECT_FALSE(form->Source().streaming());
     if (!GetParam().windowGoes) {
