@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then on every run:
-#  1. builds everything into ./build (warnings are errors) and runs every test headless;
+#  1. builds everything into ./build-release as the package is built, Release (warnings
+#     are errors: the optimiser's inlining finds warnings a -O2 build does not), and runs
+#     every test headless; a tree of its own, so ./build keeps its build type;
 #  2. runs the long run bench/soak (72,000 samples, faults on and off, no growth);
 #  3. builds again with clang, AddressSanitizer and UndefinedBehaviorSanitizer into
 #     ./build-asan (no benchmarks; the fuzz targets too) and runs every test there with
@@ -11,14 +13,20 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
-build="${DP_BUILD_DIR:-build}"
+build="${DP_BUILD_DIR:-build-release}"
 asan="${DP_ASAN_BUILD_DIR:-build-asan}"
 
 step() { printf '\n== %s\n' "$*"; }
 
-step "build and tests ($build)"
-scripts/build.sh -DDP_WERROR=ON
+step "build and tests, Release ($build)"
+DP_BUILD_TYPE=Release scripts/build.sh -DDP_WERROR=ON
 ctest --test-dir "$build" --output-on-failure -j2
+# A row struct without a printer gives its cases names made of its bytes, heap
+# addresses included, which change from build to build.
+if ctest --test-dir "$build" -N | grep 'GetParam() = .*object <'; then
+  echo "the cases above need a PrintTo for their row struct" >&2
+  exit 1
+fi
 
 step "long run"
 "$build/bench/soak"
