@@ -11,14 +11,18 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <optional>
 #include <thread>
 
+#include "app/ComPort.h"
+#include "app/StatusNoteLabel.h"
 #include "app/TForm1.h"
 #include "ecu/OnOffSwitch.h"
 #include "ecu/TForm4.h"
+#include "ecu/TForm6.h"
 #include "ecu/TrackEditWidget.h"
 #include "log/SampleLog.h"
 #include "sim/SimClock.h"
@@ -48,6 +52,7 @@ protected:
         };
         services.port = &line;
         services.settingsFile = dir.filePath(QStringLiteral("param.bin"));
+        services.nowSeconds = [this] { return double(clock.nowUs()) / 1e6; };
         form = std::make_unique<TForm1>(log, services);
         form->Timer1->stop();
         form->attachWindows({nullptr, nullptr, &form4, nullptr, nullptr, nullptr});
@@ -162,8 +167,88 @@ TEST_F(ActiveTestsOnVirtualEcu, DisconnectingEndsARunningTestBeforeThePortCloses
     EXPECT_EQ(line.writes, std::vector<Bytes>{kEnd}) << "written while the port was open";
     EXPECT_EQ(UnitTest(), std::nullopt);
     EXPECT_EQ(form4.RunningGroup(), -1);
-    EXPECT_TRUE(form4.sGroupBox[0]->isEnabled());
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// After "Отключиться" the window follows: nothing in it can send, it says why, and
+// connecting again brings it back to idle.
+TEST_F(ActiveTestsOnVirtualEcu, WindowFollowsTheConnection)
+{
+    Open();
+    Start(5)->click();
+    form->sButton1->click();
+    ASSERT_FALSE(form->State.Connected);
+    for (QGroupBox* box : form4.sGroupBox) EXPECT_FALSE(box->isEnabled()) << box->title().toStdString();
+    EXPECT_EQ(form4.NoticeLabel->text(), QStringLiteral("Нет подключения к ECU"));
+    EXPECT_TRUE(form->Label11->fullText().isEmpty());
+
+    form->sButton1->click();
+    ASSERT_TRUE(form->State.Connected);
+    for (QGroupBox* box : form4.sGroupBox) EXPECT_TRUE(box->isEnabled()) << box->title().toStdString();
+    EXPECT_TRUE(Start(5)->isEnabled());
+    EXPECT_TRUE(form4.NoticeLabel->text().isEmpty());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// A pulled adapter at "Отключиться": the end byte fails, the unit goes on with the test,
+// and both windows say so; one box, and the program still closes without another.
+TEST_F(ActiveTestsOnVirtualEcu, FailedEndByteAtDisconnectIsNeverHidden)
+{
+    Open();
+    form4.sSlider[0]->setOn(false);
+    Start(5)->click();
+    port.close();  // the adapter is gone; the unit keeps running what it was told
+    line.writes.clear();
+    form->sButton1->click();
+    EXPECT_FALSE(form->State.Connected);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("выключите зажигание"))) << errors[0].toStdString();
+    EXPECT_EQ(UnitTest(), (ActiveTestState{0x89, 0x01}));
+    EXPECT_EQ(form4.RunningGroup(), 5);
+    EXPECT_FALSE(Start(5)->isEnabled());
+    EXPECT_TRUE(form4.NoticeLabel->text().contains(QStringLiteral("выключите зажигание")));
+    EXPECT_EQ(form->Label11->fullText(), QStringLiteral("Тест «Топливный насос» может ещё идти: выключите зажигание"));
+
+    SendClose();
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(line.writes.empty());
+}
+
+// While a test runs the main window says which, and for how long, also with the test
+// window minimised.
+TEST_F(ActiveTestsOnVirtualEcu, MainWindowShowsTheRunningTest)
+{
+    Open();
+    Start(7)->click();
+    EXPECT_EQ(form->Label11->fullText(), QStringLiteral("Тест «Fan Hi»: 0 с"));
+    form4.showMinimized();
+    clock.advanceUs(3'200'000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->Label11->fullText() == QStringLiteral("Тест «Fan Hi»: 3 с"); },
+                                10'000))
+        << form->Label11->fullText().toStdString();
+    EXPECT_EQ(form4.TimeLabel[7]->text(), QStringLiteral("идёт 3 с"));
+    form4.showNormal();
+    Stop(7)->click();
+    EXPECT_TRUE(form->Label11->fullText().isEmpty());
+}
+
+// Reading started again with the window open: a test's Start stops it first, so the
+// next tick sends no stop byte that would end the test unasked.
+TEST_F(ActiveTestsOnVirtualEcu, StartingATestStopsExchangeReadingFirst)
+{
+    Open();
+    form->sButton2->click();
+    form->Timer1Timer();
+    ASSERT_TRUE(form->State.Reading);
+    line.writes.clear();
+    Start(0)->click();
+    EXPECT_FALSE(form->State.Reading);
+    EXPECT_FALSE(form->State.Recording);
+    EXPECT_EQ(form->sButton2->text(), QStringLiteral("Считывать"));
+    for (int i = 0; i < 3; ++i) form->Timer1Timer();
+    EXPECT_EQ(line.writes, (std::vector<Bytes>{{0x0A, 0x80, 0x32, 0xF0}})) << "nothing but the test";
+    EXPECT_EQ(UnitTest(), (ActiveTestState{0x80, 0x32}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 TEST_F(ActiveTestsOnVirtualEcu, StartingReadingEndsARunningTestAndShowsItEnded)
@@ -218,15 +303,15 @@ TEST_F(ActiveTestsOnVirtualEcu, ClosingTheProgramAfterDisconnectingSendsAndRepor
     EXPECT_TRUE(errors.isEmpty());
 }
 
-TEST_F(ActiveTestsOnVirtualEcu, ClosingTheTestWindowAfterDisconnectingIsReportedOnce)
+TEST_F(ActiveTestsOnVirtualEcu, ClosingTheTestWindowAfterDisconnectingWritesAndShowsNothing)
 {
     Open();
     form->sButton1->click();
-    // While the box is up, a further failing write must not open a second one.
-    onError = [this] { Stop(0)->click(); };
+    Stop(0)->click();
     form4.close();
     EXPECT_FALSE(form4.isVisible());
-    EXPECT_EQ(errors, QStringList{QStringLiteral("Port Not Open")});
+    EXPECT_TRUE(line.writes.empty());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 TEST_F(ActiveTestsOnVirtualEcu, ReopenedWindowShowsIdleAfterAClose)
@@ -257,6 +342,130 @@ bool UnitReaches(sim::PtyServer& server, std::optional<ActiveTestState> want, si
     }
     return false;
 }
+
+// The main window on a pseudo-terminal, through the real serial backend, with every
+// write it makes on the line kept in order.
+class ActiveTestsOnATerminalLine : public ::testing::Test {
+protected:
+    void Connect(bool stream)
+    {
+        server.start();
+        MainWindowServices services;
+        services.showError = [this](const QString& text) { errors << text; };
+        services.port = &line;
+        services.settingsFile = dir.filePath(QStringLiteral("param.bin"));
+        form = std::make_unique<TForm1>(log, services);
+        form->Timer1->stop();
+        form->attachWindows({nullptr, nullptr, &form4, nullptr, &form6, nullptr});
+        form->Settings.PortName = server.slavePath();
+        form->Settings.ContinuousStream = stream;
+        form->sButton1->click();
+        ASSERT_TRUE(form->State.Connected);
+        form->N8->trigger();
+    }
+    // Reads in stream mode until the unit streams.
+    void ReadUntilStreaming()
+    {
+        form->sButton2->click();
+        for (int i = 0; i < 50 && !form->Source().streaming(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            form->Timer1Timer();
+        }
+        ASSERT_TRUE(form->Source().streaming());
+        for (int i = 0; i < 3; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            form->Timer1Timer();
+        }
+    }
+    bool UnitStreaming()
+    {
+        bool streaming = true;
+        server.inspect([&](const sim::VirtualEcu& ecu) { streaming = ecu.streaming(); });
+        return streaming;
+    }
+
+    sim::PtyServer server{sim::EcuOptions{}, 9600};
+    ComPort serial;
+    RecordingPort line{serial};
+    QTemporaryDir dir;
+    SampleLog log;
+    QStringList errors;
+    TForm4 form4;
+    TForm6 form6;
+    std::unique_ptr<TForm1> form;
+};
+
+// In stream mode the unit hears nothing but the stop byte: a test started while it
+// streams must end the stream before its own bytes go out, or they are lost.
+TEST_F(ActiveTestsOnATerminalLine, StartingATestEndsTheStreamFirst)
+{
+    Connect(true);
+    ReadUntilStreaming();
+    line.writes.clear();
+    form4.sSlider[0]->setOn(false);
+    form4.sButton[10]->click();
+    const Bytes command = {0x0A, 0x89, 0x01, 0xF0};
+    ASSERT_GE(line.writes.size(), 2u);
+    EXPECT_EQ(line.writes.front(), Bytes{0x30}) << "the stream is stopped first";
+    EXPECT_EQ(line.writes.back(), command) << "then the test, and nothing after it";
+    EXPECT_FALSE(form->State.Reading);
+    sim::EngineReadings r;
+    EXPECT_TRUE(UnitReaches(server, ActiveTestState{0x89, 0x01}, r));
+    EXPECT_FALSE(UnitStreaming());
+
+    // Until the user acts again the line carries nothing more, and the test runs on.
+    const std::size_t writes = line.writes.size();
+    for (int i = 0; i < 3; ++i) form->Timer1Timer();
+    EXPECT_EQ(line.writes.size(), writes);
+    EXPECT_TRUE(UnitReaches(server, ActiveTestState{0x89, 0x01}, r));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// "Ошибки", "Сброс" and "Сброс SL" pressed while a test runs: the end byte goes out
+// first, the window returns to idle, then the command does its work.
+struct CommandCase {
+    const char* name;
+    QPushButton* TForm1::*button;
+    Bytes firstBytes;                           // the command's own first write
+    std::optional<ActiveTestState> unitAfter;  // the unit's test once it is done
+};
+
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
+
+const CommandCase kCommands[] = {
+    {"fault read", &TForm1::sButton4, {0xD1, 0xF0}, std::nullopt},
+    {"clear codes", &TForm1::sButton5, {0xC1, 0xF0, 0x30}, std::nullopt},
+    // The reset is itself a test with no end byte after it: the unit runs it on.
+    {"self-learning reset", &TForm1::sButton6, {0x0A, 0x8B, 0x00, 0xF0}, ActiveTestState{0x8B, 0x00}},
+};
+
+class CommandDuringATest : public ActiveTestsOnATerminalLine, public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(CommandDuringATest, EndsTheTestFirst)
+{
+    const CommandCase& c = GetParam();
+    Connect(false);
+    form4.sButton[14]->click();  // Fan Hi
+    sim::EngineReadings r;
+    ASSERT_TRUE(UnitReaches(server, ActiveTestState{0x94, 0x00}, r));
+    line.writes.clear();
+    (form.get()->*c.button)->click();
+    ASSERT_GE(line.writes.size(), 2u);
+    EXPECT_EQ(line.writes[0], kEnd);
+    EXPECT_EQ(line.writes[1], c.firstBytes);
+    EXPECT_EQ(form4.RunningGroup(), -1);
+    EXPECT_TRUE(form4.sButton[14]->isEnabled());
+    EXPECT_TRUE(form4.sGroupBox[0]->isEnabled());
+    EXPECT_TRUE(UnitReaches(server, c.unitAfter, r));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CommandDuringATest, ::testing::ValuesIn(kCommands), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
 
 TEST(ActiveTestsOnATerminal, CoolantTestStartsAndStopsAtTheUnit)
 {

@@ -107,6 +107,10 @@ const ActiveCase kActive[] = {
      }},
     {"self-learning reset needs value 0", {{kTestAt, {0x0A, 0x8B, 0x01, 0xF0}}}, {0x1C},
      [](const Bytes& w, const Bytes& wo) { EXPECT_EQ(w[0], wo[0]); }},
+    // While the reset runs the learnt value stays where the reset put it; once a stop
+    // byte ends it, learning goes on.
+    {"self-learning held while the reset runs", {{kTestAt, {0x0A, 0x8B, 0x00, 0xF0}}}, {0x1C},
+     [](const Bytes& w, const Bytes&) { EXPECT_EQ(w[0], 100); }},
 };
 
 void PrintTo(const ActiveCase& c, std::ostream* os) { *os << c.name; }
@@ -152,6 +156,13 @@ const StateCase kStates[] = {
      std::nullopt},
     {"a register read alone leaves it running",
      {{kTestAt, {0x0A, 0x94, 0x00, 0xF0}}, {kTestAt + kS, {0x5A, 0x00, 0xF0}}}, ActiveTestState{0x94, 0x00}},
+    // The self-learning reset has a test's shape and no end byte follows it.
+    {"self-learning reset is left running", {{kTestAt, {0x0A, 0x8B, 0x00, 0xF0}}}, ActiveTestState{0x8B, 0x00}},
+    {"self-learning reset replaces a running test",
+     {{kTestAt, {0x0A, 0x89, 0x01, 0xF0}}, {kTestAt + kS, {0x0A, 0x8B, 0x00, 0xF0}}}, ActiveTestState{0x8B, 0x00}},
+    {"a read's stop byte ends the self-learning reset",
+     {{kTestAt, {0x0A, 0x8B, 0x00, 0xF0}}, {kTestAt + kS, {0x5A, 0x1C, 0xF0}}, {kTestAt + 2 * kS, {0x30}}},
+     std::nullopt},
 };
 
 void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
