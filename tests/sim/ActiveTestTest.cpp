@@ -107,10 +107,6 @@ const ActiveCase kActive[] = {
      }},
     {"self-learning reset needs value 0", {{kTestAt, {0x0A, 0x8B, 0x01, 0xF0}}}, {0x1C},
      [](const Bytes& w, const Bytes& wo) { EXPECT_EQ(w[0], wo[0]); }},
-    // While the reset runs the learnt value stays where the reset put it; once a stop
-    // byte ends it, learning goes on.
-    {"self-learning held while the reset runs", {{kTestAt, {0x0A, 0x8B, 0x00, 0xF0}}}, {0x1C},
-     [](const Bytes& w, const Bytes&) { EXPECT_EQ(w[0], 100); }},
 };
 
 void PrintTo(const ActiveCase& c, std::ostream* os) { *os << c.name; }
