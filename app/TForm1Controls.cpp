@@ -75,7 +75,7 @@ void TForm1::BuildControls()
 
     Label11 = new StatusNoteLabel(services_.nowSeconds, sPanel1);
     Label11->setObjectName(QStringLiteral("Label11"));
-    Label11->setGeometry(292, 25, 256, 15);
+    Label11->setGeometry(292, 26, 256, 14);
 
     for (const LampSpec& lamp : kLamps) {
         auto* shape = new LampShapeWidget(sPanel1);

@@ -56,7 +56,8 @@ QString ActiveTestSession::WindowNotice() const
 QString ActiveTestSession::MainStatus(double nowSeconds) const
 {
     if (running_ < 0) return {};
-    if (endFailed_) return QStringLiteral("Тест «%1» может ещё идти: выключите зажигание").arg(Caption());
+    // What to do comes first: a narrow status line keeps its beginning.
+    if (endFailed_) return QStringLiteral("Выключите зажигание: тест «%1» может ещё идти").arg(Caption());
     return QStringLiteral("Тест «%1»: %2 с").arg(Caption()).arg(SecondsRun(nowSeconds));
 }
 

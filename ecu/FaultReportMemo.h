@@ -13,7 +13,7 @@ class FaultReportMemo : public QPlainTextEdit {
 public:
     explicit FaultReportMemo(QWidget* parent = nullptr);
 
-    static constexpr int kMeaningWidth = 300;
+    static constexpr int kMeaningWidth = 370;
 
     // One meaning per line of the text, in order.
     void setMeanings(const QStringList& meanings);

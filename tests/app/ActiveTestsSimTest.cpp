@@ -207,7 +207,7 @@ TEST_F(ActiveTestsOnVirtualEcu, FailedEndByteAtDisconnectIsNeverHidden)
     EXPECT_EQ(form4.RunningGroup(), 5);
     EXPECT_FALSE(Start(5)->isEnabled());
     EXPECT_TRUE(form4.NoticeLabel->text().contains(QStringLiteral("выключите зажигание")));
-    EXPECT_EQ(form->Label11->fullText(), QStringLiteral("Тест «Топливный насос» может ещё идти: выключите зажигание"));
+    EXPECT_EQ(form->Label11->fullText(), QStringLiteral("Выключите зажигание: тест «Топливный насос» может ещё идти"));
 
     SendClose();
     EXPECT_EQ(errors.size(), 1);

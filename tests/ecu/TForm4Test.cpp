@@ -210,7 +210,7 @@ TEST_P(HideTheWindow, ClosedPortIsReportedOnceWithAdviceAndTheWindowStillGoes)
     EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Port Not Open")));
     EXPECT_TRUE(errors[0].contains(QStringLiteral("выключите зажигание"))) << errors[0].toStdString();
     EXPECT_EQ(form.RunningGroup(), 3) << "the end byte never went out";
-    EXPECT_TRUE(form.MainStatus().contains(QStringLiteral("выключите зажигание")));
+    EXPECT_TRUE(form.MainStatus().contains(QStringLiteral("выключите зажигание"), Qt::CaseInsensitive));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, HideTheWindow, ::testing::ValuesIn(kHides), [](const auto& info) {
@@ -258,7 +258,7 @@ TEST_F(ActiveTestsWindow, FailedEndByteKeepsTheTestShownAndWarns)
     EXPECT_TRUE(form.Session().mayStillRun());
     EXPECT_EQ(form.TimeLabel[5]->text(), QStringLiteral("может ещё идти!"));
     EXPECT_TRUE(form.NoticeLabel->text().contains(QStringLiteral("выключите зажигание")));
-    EXPECT_EQ(form.MainStatus(), QStringLiteral("Тест «Топливный насос» может ещё идти: выключите зажигание"));
+    EXPECT_EQ(form.MainStatus(), QStringLiteral("Выключите зажигание: тест «Топливный насос» может ещё идти"));
 
     // The port then closes: nothing more is written or reported, and the warning stays.
     form.FollowConnection(false);
@@ -315,7 +315,7 @@ TEST_F(ActiveTestsWindow, PortLostKeepsTheTestShownAndWritesNothing)
     EXPECT_EQ(form.RunningGroup(), 5);
     ExpectAllDisabled();
     EXPECT_TRUE(form.NoticeLabel->text().contains(QStringLiteral("выключите зажигание")));
-    EXPECT_TRUE(form.MainStatus().contains(QStringLiteral("выключите зажигание")));
+    EXPECT_TRUE(form.MainStatus().contains(QStringLiteral("выключите зажигание"), Qt::CaseInsensitive));
     form.close();
     EXPECT_TRUE(port.writes.empty());
     EXPECT_TRUE(errors.isEmpty());
