@@ -367,7 +367,10 @@ protected:
     void ReadUntilStreaming()
     {
         form->sButton2->click();
-        for (int i = 0; i < 50 && !form->Source().streaming(); ++i) {
+        // A start that met a busy machine's delay is asked again a few seconds later.
+        QElapsedTimer timer;
+        timer.start();
+        while (!form->Source().streaming() && timer.elapsed() < 10'000) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             form->Timer1Timer();
         }
