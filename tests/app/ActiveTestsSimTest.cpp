@@ -214,6 +214,19 @@ TEST_F(ActiveTestsOnVirtualEcu, FailedEndByteAtDisconnectIsNeverHidden)
     EXPECT_TRUE(line.writes.empty());
 }
 
+// The adapter gone while connected, then the program is closed: the end byte fails once,
+// one box says the test may still run, and the program still closes.
+TEST_F(ActiveTestsOnVirtualEcu, ExitWithAFailingEndByteShowsOneBoxAndCompletes)
+{
+    Open();
+    Start(0)->click();
+    port.close();
+    SendClose();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("выключите зажигание"))) << errors[0].toStdString();
+    EXPECT_FALSE(form4.isVisible());
+}
+
 // While a test runs the main window says which, and for how long, also with the test
 // window minimised.
 TEST_F(ActiveTestsOnVirtualEcu, MainWindowShowsTheRunningTest)
