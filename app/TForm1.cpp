@@ -26,8 +26,6 @@
 #include "dashboard/TForm5.h"
 #include "common/FileIo.h"
 #include "ecu/FaultCodes.h"
-#include "ecu/FaultMeanings.h"
-#include "ecu/FaultReportMemo.h"
 #include "ecu/TForm4.h"
 #include "ecu/TForm6.h"
 #include "log/LogFile.h"
