@@ -15,6 +15,7 @@
 
 #include "app/MainWindowPlacement.h"
 #include "app/QuestionBox.h"
+#include "app/StatusNoteLabel.h"
 #include "app/TForm3.h"
 #include "app/TForm7.h"
 #include "dashboard/DashboardLayout.h"
@@ -69,6 +70,7 @@ TForm1::TForm1(SampleLog& log, MainWindowServices services)
                                         QMessageBox::critical(this, windowTitle(), text);
                                     })),
       keeper_(log, JournalPathFor(services_)),
+      faultMeanings_(QFileInfo(services_.settingsFile).dir().filePath(QString::fromLatin1(kFaultMeaningsFileName))),
       port_(services_.port ? *services_.port : static_cast<SerialPort&>(ComPort1)),
       link_(port_),
       fonts_(MakeGaugeFonts(QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInch()
@@ -99,7 +101,13 @@ void TForm1::attachWindows(const SecondaryWindows& windows)
 {
     windows_ = windows;
     redrawRequested_ = windows.form5 ? &windows.form5->RedrawRequested : nullptr;
-    if (windows.form4) windows.form4->ReportError = [this](const QString& text) { ReportError(text); };
+    if (TForm4* tests = windows.form4) {
+        tests->ReportError = [this](const QString& text) { ReportError(text); };
+        tests->BeforeTestStarts = [this] { return StopReadingForTests(); };
+        tests->NowSeconds = services_.nowSeconds;
+        connect(tests, &TForm4::StatusChanged, Label11, &StatusNoteLabel::ShowTest);
+        tests->FollowConnection(State.Connected);
+    }
 }
 
 void TForm1::FormCreate()
@@ -159,6 +167,7 @@ void TForm1::ApplyControls()
     }
     for (QPushButton* b : {sButton4, sButton5, sButton6}) b->setEnabled(looks.commandsEnabled);
     N8->setEnabled(looks.commandsEnabled);
+    if (windows_.form4) windows_.form4->FollowConnection(State.Connected);
     if (!State.Connected || !State.Reading) replyWatch_.Stopped();
     Label10->setText(replyWatch_.StatusText());
 }
@@ -216,7 +225,7 @@ void TForm1::sButton2Click()
     } else {
         // Reading's stop byte ends any test at the unit; end it here so the test window
         // does not go on showing it as running.
-        EndActiveTest(false);
+        if (!EndActiveTest(false)) return;
         State.Reading = true;
         ApplyControls();
         Guarded([this] { source_.Resume(); });
@@ -227,28 +236,35 @@ void TForm1::sButton2Click()
 void TForm1::sButton4Click()
 {
     TForm6* report = windows_.form6;
-    if (!report) return;
+    if (!report || !EndActiveTest(false)) return;
     Guarded([&] {
-        report->sMemo1->clear();  // first: a failed read must not leave the last report up
-        source_.Pause();          // the unit listens for nothing else while it streams
-        report->sMemo1->setPlainText(ReadFaultCodes(link_).join(QLatin1Char('\n')));
+        report->ClearReport();  // first: a failed read must not leave the last report up
+        source_.Pause();        // the unit listens for nothing else while it streams
+        const FaultReading reading = ReadFaultReport(link_);
+        const QStringList problems = faultMeanings_.Refresh();
+        report->ShowReading(reading, faultMeanings_.meanings());
         ShowWindow(report);
+        if (!problems.isEmpty()) ReportError(problems.join(QLatin1Char('\n')));
     });
 }
 
 void TForm1::sButton5Click()
 {
+    if (!EndActiveTest(false)) return;
     Guarded([this] {
         source_.Pause();
         ClearFaultCodes(link_);
+        Label11->ShowNote(ActiveTestStatus::CodesClearedText());
     });
 }
 
 void TForm1::sButton6Click()
 {
+    if (!EndActiveTest(false)) return;
     Guarded([this] {
         source_.Pause();
         ResetSelfLearning(link_);
+        Label11->ShowNote(ActiveTestStatus::SelfLearningResetText());
     });
 }
 
@@ -256,23 +272,38 @@ void TForm1::N4Click() { ShowWindow(windows_.form2); }
 void TForm1::COM1Click() { ShowWindow(windows_.form3); }
 void TForm1::N2Click() { ShowWindow(windows_.form5); }
 
-void TForm1::EndActiveTest(bool closeWindow)
+bool TForm1::EndActiveTest(bool closeWindow)
 {
     TForm4* tests = windows_.form4;
-    if (!tests) return;
-    // Closing the window sends the end byte through its own hide path, once; it can
-    // only get through while connected.
-    if (closeWindow && State.Connected && tests->isVisible()) tests->close();
-    tests->EndTestBeforePortCloses();
+    if (!tests) return true;
+    // One end byte at most: a window still on screen gets it also when idle, and its own
+    // hide then finds the connection gone and writes nothing more. While disconnected
+    // nothing is written.
+    const bool ended = tests->EndTest(closeWindow && tests->isVisible());
+    if (closeWindow) {
+        tests->FollowConnection(false);
+        tests->hide();
+    }
+    return ended;
+}
+
+bool TForm1::StopReadingForTests()
+{
+    bool stopped = false;
+    Guarded([&] {
+        source_.Pause();  // the stream ends before anything else goes out
+        stopped = true;
+    });
+    StopReading(State);
+    ApplyControls();
+    return stopped;
 }
 
 void TForm1::N8Click()
 {
-    PauseStream();
+    StopReadingForTests();
     if (windows_.form4) windows_.form4->TestPort = &port_;
     ShowWindow(windows_.form4);
-    StopReading(State);
-    ApplyControls();
 }
 
 void TForm1::N9Click()

@@ -19,6 +19,7 @@
 #include "dashboard/GaugeRenderer.h"
 #include "ecu/EcuLink.h"
 #include "ecu/EngineSample.h"
+#include "ecu/FaultMeanings.h"
 #include "ecu/SampleSource.h"
 #include "log/LogKeeper.h"
 
@@ -33,6 +34,7 @@ namespace dp {
 class GaugeImageWidget;
 class LampShapeWidget;
 class SampleLog;
+class StatusNoteLabel;
 class TForm2;
 class TForm3;
 class TForm4;
@@ -88,6 +90,7 @@ public:
     QLabel* Label9 = nullptr;
     QLabel* StreamStatusLabel = nullptr;  // says when the unit refused the stream
     QLabel* Label10 = nullptr;  // beside the clock: "нет ответа" while the unit is silent
+    StatusNoteLabel* Label11 = nullptr;  // above the clock: a running active test, or what a reset sent
     QAction *N3 = nullptr, *N4 = nullptr, *N5 = nullptr, *N6 = nullptr, *N7 = nullptr;
     QAction *N1 = nullptr, *COM1 = nullptr, *N2 = nullptr, *N8 = nullptr, *N9 = nullptr;
     QTimer* Timer1 = nullptr;
@@ -126,8 +129,11 @@ private:
     void BuildMenu();
     void FormCreate();
     void ApplyControls();
-    // Before the port closes: no actuator test may be left running at the unit.
-    void EndActiveTest(bool closeWindow);
+    // Before the port closes or another command uses it: no actuator test may be left
+    // running at the unit. False when the end byte failed (reported once).
+    bool EndActiveTest(bool closeWindow);
+    // Live reading gives way to the active tests; false when the stream could not be stopped.
+    bool StopReadingForTests();
     void ReportError(const QString& text) { errors_.report(text); }
     void Guarded(const std::function<void()>& f);  // runs f, reporting serial, file and memory errors
     // Stops the unit's stream before something else uses the port; errors reported.
@@ -146,6 +152,7 @@ private:
     MainWindowServices services_;
     ErrorReporter errors_;
     LogKeeper keeper_;
+    FaultMeaningsFile faultMeanings_;  // the user's code meanings beside the settings file
     ComPort ComPort1;
     SerialPort& port_;
     EcuLink link_;

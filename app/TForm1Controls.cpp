@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "app/StatusNoteLabel.h"
 #include "app/TForm1.h"
 #include "dashboard/DashboardLayout.h"
 #include "dashboard/GaugeImageWidget.h"
@@ -71,6 +72,10 @@ void TForm1::BuildControls()
     Label10->setObjectName(QStringLiteral("Label10"));
     Label10->setGeometry(420, 40, 124, Label9->sizeHint().height());
     Label10->setToolTip(QStringLiteral("Связь с ECU"));
+
+    Label11 = new StatusNoteLabel(services_.nowSeconds, sPanel1);
+    Label11->setObjectName(QStringLiteral("Label11"));
+    Label11->setGeometry(292, 26, 256, 14);
 
     for (const LampSpec& lamp : kLamps) {
         auto* shape = new LampShapeWidget(sPanel1);

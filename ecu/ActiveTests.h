@@ -33,6 +33,20 @@ inline constexpr std::array<ActiveTestSpec, 9> kActiveTests = {{
     {0x8A, TestInputKind::Switch},  // pressure regulator control solenoid
 }};
 
+// The groups' captions, in the same order; the window and the main window's status name
+// a test by them.
+inline constexpr std::array<const char*, 9> kActiveTestCaptions = {
+    "Управление температурой ОЖ",
+    "Корректировка времени впрыска (%)",
+    "Корректировка УОЗ",
+    "Положение КХХ",
+    "Отключение цилиндров",
+    "Топливный насос",
+    "VTC",
+    "Fan Hi",
+    "P/REG control solenoid",
+};
+
 // What a group's input control holds; only the part its test uses is read.
 struct ActiveTestInput {
     double trackValue = 0;

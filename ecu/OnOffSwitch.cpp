@@ -1,6 +1,7 @@
 #include "ecu/OnOffSwitch.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace dp {
 
@@ -10,6 +11,9 @@ OnOffSwitch::OnOffSwitch(QWidget* parent) : QAbstractButton(parent)
     setChecked(true);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
+    // The text is the position in words: what is drawn, and what a screen reader says.
+    setText(OnText());
+    connect(this, &QAbstractButton::toggled, this, [this](bool on) { setText(on ? OnText() : OffText()); });
 }
 
 void OnOffSwitch::paintEvent(QPaintEvent*)
@@ -26,6 +30,16 @@ void OnOffSwitch::paintEvent(QPaintEvent*)
 
     const qreal d = track.height() - 4;
     const qreal x = isOn() ? track.right() - 2 - d : track.left() + 2;
+
+    // The word stands on the side the knob has left.
+    QFont small = font();
+    small.setPixelSize(std::max(8, int(track.height() * 0.45)));
+    small.setBold(true);
+    p.setFont(small);
+    p.setPen(isEnabled() ? QColor(0xf4, 0xf4, 0xf4) : QColor(0x9a, 0x9a, 0x9a));
+    const QRectF words = isOn() ? QRectF(track.left() + 4, track.top(), x - track.left() - 6, track.height())
+                                : QRectF(x + d + 2, track.top(), track.right() - x - d - 6, track.height());
+    p.drawText(words, Qt::AlignCenter, text());
     p.setPen(Qt::NoPen);
     p.setBrush(isEnabled() ? QColor(0xee, 0xee, 0xee) : QColor(0x8a, 0x8a, 0x8a));
     p.drawEllipse(QRectF(x, track.top() + 2, d, d));

@@ -3,9 +3,12 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHideEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
+#include <chrono>
 
 #include "ecu/OnOffSwitch.h"
 #include "ecu/SerialPort.h"
@@ -17,10 +20,15 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("Активные тесты"));
-    setFixedSize(706, 430);
+    // The grid of groups and, below it, one line that says what the user must know.
+    setFixedSize(706, 452);
     // The longest caption just fits a 225-pixel box with the title pulled to the left.
     setStyleSheet(QStringLiteral("QGroupBox::title { left: 4px; padding: 0 1px; }"));
     BuildControls();
+    ticker_ = new QTimer(this);
+    ticker_->setInterval(1000);
+    connect(ticker_, &QTimer::timeout, this, &TForm4::ApplyGroups);
+    ApplyGroups();
 }
 
 void TForm4::sButton1Click() { StartTest(0); }
@@ -67,44 +75,64 @@ ActiveTestInput TForm4::InputOf(int group) const
 
 void TForm4::StartTest(int group)
 {
+    if (!session_.connected()) return;
+    if (BeforeTestStarts && !BeforeTestStarts()) return;
     const std::array<uint8_t, 4> command = ActiveTestCommand(group, InputOf(group));
-    if (!Write(command.data(), int(command.size()))) return;
-    running_ = group;
+    if (!Write(command.data(), int(command.size()), false)) return;
+    session_.Started(group, Now());
     ApplyGroups();
 }
 
 void TForm4::StopTest(int)
 {
     // Sent even when no test runs: a stray end byte does no harm, a missed one would.
-    if (!Write(&kEndTestByte, 1)) return;
-    running_ = -1;
-    ApplyGroups();
+    EndTest(true);
 }
 
 void TForm4::FormClose()
 {
-    // The unit has ended the test, so the window stops showing one as running.
-    if (!Write(&kEndTestByte, 1)) return;
-    running_ = -1;
-    ApplyGroups();
+    // The unit has ended the test, so the window stops showing one as running. While
+    // disconnected the end byte went out (or failed) when the port closed.
+    EndTest(true);
 }
 
-void TForm4::EndTestBeforePortCloses()
+bool TForm4::EndTest(bool alsoWhenIdle)
 {
-    if (running_ < 0) return;
-    Write(&kEndTestByte, 1);
-    running_ = -1;
+    if (!session_.connected()) return !session_.mayStillRun();
+    if (session_.runningGroup() < 0 && !alsoWhenIdle) return true;
+    const bool sent = Write(&kEndTestByte, 1, true);
+    if (sent)
+        session_.Ended();
+    else
+        session_.EndNotSent();
+    ApplyGroups();
+    return sent;
+}
+
+void TForm4::FollowConnection(bool connected)
+{
+    if (session_.connected() == connected) return;
+    session_.FollowConnection(connected);
     ApplyGroups();
 }
 
-bool TForm4::Write(const uint8_t* data, int count)
+void TForm4::PortLost()
+{
+    session_.EndNotSent();
+    session_.FollowConnection(false);
+    ApplyGroups();
+}
+
+bool TForm4::Write(const uint8_t* data, int count, bool endByte)
 {
     try {
         if (!TestPort) throw SerialError("Port Not Open");
         TestPort->write(data, count);
         return true;
     } catch (const SerialError& e) {
-        const QString text = QString::fromStdString(e.what());
+        QString text = QString::fromStdString(e.what());
+        const QString advice = endByte ? session_.EndFailedAdvice() : QString();
+        if (!advice.isEmpty()) text += QStringLiteral("\n\n") + advice;
         if (ReportError)
             ReportError(text);
         else
@@ -113,11 +141,27 @@ bool TForm4::Write(const uint8_t* data, int count)
     }
 }
 
+double TForm4::Now() const
+{
+    if (NowSeconds) return NowSeconds();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 void TForm4::ApplyGroups()
 {
+    const double now = Now();
     for (std::size_t g = 0; g < sGroupBox.size(); ++g) {
-        sGroupBox[g]->setEnabled(running_ < 0 || int(g) == running_);
-        sButton[2 * g]->setEnabled(int(g) != running_);
+        sGroupBox[g]->setEnabled(session_.GroupEnabled(int(g)));
+        sButton[2 * g]->setEnabled(session_.StartEnabled(int(g)));
+        TimeLabel[g]->setText(session_.GroupNote(int(g), now));
+    }
+    NoticeLabel->setText(session_.WindowNotice());
+    const bool counting = session_.runningGroup() >= 0 && !session_.mayStillRun();
+    if (counting != ticker_->isActive()) counting ? ticker_->start() : ticker_->stop();
+    const QString status = session_.MainStatus(now);
+    if (status != lastStatus_) {
+        lastStatus_ = status;
+        emit StatusChanged(status);
     }
 }
 

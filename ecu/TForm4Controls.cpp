@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 
 #include "ecu/OnOffSwitch.h"
@@ -12,17 +13,6 @@
 namespace dp {
 namespace {
 
-constexpr const char* kGroupCaptions[9] = {
-    "Управление температурой ОЖ",
-    "Корректировка времени впрыска (%)",
-    "Корректировка УОЗ",
-    "Положение КХХ",
-    "Отключение цилиндров",
-    "Топливный насос",
-    "VTC",
-    "Fan Hi",
-    "P/REG control solenoid",
-};
 constexpr int kColumns[3] = {8, 240, 472};
 constexpr int kRows[3] = {8, 148, 288};
 
@@ -33,7 +23,7 @@ void TForm4::BuildControls()
     int trackEdits = 0;
     int switches = 0;
     for (int g = 0; g < 9; ++g) {
-        auto* box = new QGroupBox(QString::fromUtf8(kGroupCaptions[g]), this);
+        auto* box = new QGroupBox(QString::fromUtf8(kActiveTestCaptions[std::size_t(g)]), this);
         box->setObjectName(QStringLiteral("sGroupBox%1").arg(g + 1));
         box->setGeometry(kColumns[g % 3], kRows[g / 3], 225, 133);
         sGroupBox[std::size_t(g)] = box;
@@ -72,7 +62,21 @@ void TForm4::BuildControls()
             button->setAutoDefault(false);  // Enter in an edit box must not start a test
             sButton[std::size_t(number - 1)] = button;
         }
+
+        auto* time = new QLabel(box);
+        time->setObjectName(QStringLiteral("TimeLabel%1").arg(g + 1));
+        time->setGeometry(24, 108, 177, 16);
+        time->setAlignment(Qt::AlignCenter);
+        TimeLabel[std::size_t(g)] = time;
     }
+
+    NoticeLabel = new QLabel(this);
+    NoticeLabel->setObjectName(QStringLiteral("NoticeLabel"));
+    NoticeLabel->setGeometry(8, 426, 690, 22);
+    NoticeLabel->setWordWrap(true);
+    // A warning that the unit may still run a test must stand out, also in a disabled group.
+    NoticeLabel->setStyleSheet(QStringLiteral("color: #d04040; font-weight: bold;"));
+    for (QLabel* time : TimeLabel) time->setStyleSheet(QStringLiteral("color: #d08040;"));
 
     void (TForm4::*const handlers[18])() = {
         &TForm4::sButton1Click,  &TForm4::sButton2Click,  &TForm4::sButton3Click,  &TForm4::sButton4Click,

@@ -43,11 +43,8 @@ void EngineModel::advance(int64_t tUs)
 
 void EngineModel::startTest(uint8_t code, uint8_t value)
 {
-    if (code == kTestSelfLearnReset) {
-        if (value == 0x00) resetLearnt();
-        return;
-    }
     test_ = {true, code, value};
+    if (holdsLearntReset()) resetLearnt();
 }
 
 void EngineModel::step()
@@ -172,7 +169,7 @@ void EngineModel::stepMixture()
         if (rich != rich_) alpha_ += rich ? -1.5 : 1.5;
         rich_ = rich;
         alpha_ = std::clamp(alpha_ + (rich ? -5 : 5) * kDt, 75.0, 125.0);
-        learnt_ = std::clamp(learnt_ + (alpha_ - 100) * kDt / 60, 70.0, 130.0);
+        if (!holdsLearntReset()) learnt_ = std::clamp(learnt_ + (alpha_ - 100) * kDt / 60, 70.0, 130.0);
     } else {
         Follow(alpha_, 100, 0.5);
     }

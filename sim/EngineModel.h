@@ -39,7 +39,7 @@ inline constexpr uint8_t kTestIdleValve = 0x84;    // value / 2 = valve opening 
 inline constexpr uint8_t kTestCylinderCut = 0x88;  // bit n cuts cylinder n+1
 inline constexpr uint8_t kTestFuelPump = 0x89;     // 0x00 on, 0x01 off
 inline constexpr uint8_t kTestPressureReg = 0x8A;  // 0x00 on, 0x01 off
-inline constexpr uint8_t kTestSelfLearnReset = 0x8B;
+inline constexpr uint8_t kTestSelfLearnReset = 0x8B;  // value 0x00 resets the learnt values and holds them
 inline constexpr uint8_t kTestVtc = 0x8F;    // 0x00 on, 0x01 off
 inline constexpr uint8_t kTestFanHi = 0x94;  // 0x00 on, 0x01 off
 
@@ -60,7 +60,8 @@ public:
     uint8_t registerValue(uint8_t reg) const { return EncodeRegister(readings(), reg); }
 
     // One test at a time: a new one replaces the one running. The self-learning reset
-    // code acts at once and leaves a running test alone.
+    // (code 0x8B, value 0) is a test like the others: it resets the learnt values and
+    // holds them there for as long as it runs.
     void startTest(uint8_t code, uint8_t value);
     void endTest() { test_.on = false; }
     bool testRunning() const { return test_.on; }
@@ -91,6 +92,7 @@ private:
     void stepMixture();
 
     bool testIs(uint8_t code) const { return test_.on && test_.code == code; }
+    bool holdsLearntReset() const { return testIs(kTestSelfLearnReset) && test_.value == 0x00; }
     bool stalledByTest() const;
     double controlCoolant() const;  // what the unit believes: the coolant test overrides it
     double normalIdleValve() const;

@@ -1,21 +1,21 @@
 // Active tests through the main window and the test window against the virtual ECU:
-// the bytes on the line, and what the unit's engine does with them. In-process on a
-// manual clock, and through a pseudo-terminal in real time.
+// the bytes on the line, and what the unit's engine does with them, in-process on a
+// manual clock. ActiveTestsTerminalTest.cpp does the same through a pseudo-terminal.
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <optional>
-#include <thread>
 
+#include "app/StatusNoteLabel.h"
 #include "app/TForm1.h"
 #include "ecu/OnOffSwitch.h"
 #include "ecu/TForm4.h"
@@ -25,9 +25,6 @@
 #include "sim/SimPort.h"
 #include "sim/VirtualEcu.h"
 #include "support/RecordingPort.h"
-#ifdef Q_OS_UNIX
-#include "sim/PtyServer.h"
-#endif
 
 namespace dp::test {
 namespace {
@@ -48,6 +45,7 @@ protected:
         };
         services.port = &line;
         services.settingsFile = dir.filePath(QStringLiteral("param.bin"));
+        services.nowSeconds = [this] { return double(clock.nowUs()) / 1e6; };
         form = std::make_unique<TForm1>(log, services);
         form->Timer1->stop();
         form->attachWindows({nullptr, nullptr, &form4, nullptr, nullptr, nullptr});
@@ -162,8 +160,101 @@ TEST_F(ActiveTestsOnVirtualEcu, DisconnectingEndsARunningTestBeforeThePortCloses
     EXPECT_EQ(line.writes, std::vector<Bytes>{kEnd}) << "written while the port was open";
     EXPECT_EQ(UnitTest(), std::nullopt);
     EXPECT_EQ(form4.RunningGroup(), -1);
-    EXPECT_TRUE(form4.sGroupBox[0]->isEnabled());
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// After "Отключиться" the window follows: nothing in it can send, it says why, and
+// connecting again brings it back to idle.
+TEST_F(ActiveTestsOnVirtualEcu, WindowFollowsTheConnection)
+{
+    Open();
+    Start(5)->click();
+    form->sButton1->click();
+    ASSERT_FALSE(form->State.Connected);
+    for (QGroupBox* box : form4.sGroupBox) EXPECT_FALSE(box->isEnabled()) << box->title().toStdString();
+    EXPECT_EQ(form4.NoticeLabel->text(), QStringLiteral("Нет подключения к ECU"));
+    EXPECT_TRUE(form->Label11->fullText().isEmpty());
+
+    form->sButton1->click();
+    ASSERT_TRUE(form->State.Connected);
+    for (QGroupBox* box : form4.sGroupBox) EXPECT_TRUE(box->isEnabled()) << box->title().toStdString();
+    EXPECT_TRUE(Start(5)->isEnabled());
+    EXPECT_TRUE(form4.NoticeLabel->text().isEmpty());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// A pulled adapter at "Отключиться": the end byte fails, the unit goes on with the test,
+// and both windows say so; one box, and the program still closes without another.
+TEST_F(ActiveTestsOnVirtualEcu, FailedEndByteAtDisconnectIsNeverHidden)
+{
+    Open();
+    form4.sSlider[0]->setOn(false);
+    Start(5)->click();
+    port.close();  // the adapter is gone; the unit keeps running what it was told
+    line.writes.clear();
+    form->sButton1->click();
+    EXPECT_FALSE(form->State.Connected);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("выключите зажигание"))) << errors[0].toStdString();
+    EXPECT_EQ(UnitTest(), (ActiveTestState{0x89, 0x01}));
+    EXPECT_EQ(form4.RunningGroup(), 5);
+    EXPECT_FALSE(Start(5)->isEnabled());
+    EXPECT_TRUE(form4.NoticeLabel->text().contains(QStringLiteral("выключите зажигание")));
+    EXPECT_EQ(form->Label11->fullText(), QStringLiteral("Выключите зажигание: тест «Топливный насос» может ещё идти"));
+
+    SendClose();
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(line.writes.empty());
+}
+
+// The adapter gone while connected, then the program is closed: the end byte fails once,
+// one box says the test may still run, and the program still closes.
+TEST_F(ActiveTestsOnVirtualEcu, ExitWithAFailingEndByteShowsOneBoxAndCompletes)
+{
+    Open();
+    Start(0)->click();
+    port.close();
+    SendClose();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("выключите зажигание"))) << errors[0].toStdString();
+    EXPECT_FALSE(form4.isVisible());
+}
+
+// While a test runs the main window says which, and for how long, also with the test
+// window minimised.
+TEST_F(ActiveTestsOnVirtualEcu, MainWindowShowsTheRunningTest)
+{
+    Open();
+    Start(7)->click();
+    EXPECT_EQ(form->Label11->fullText(), QStringLiteral("Тест «Fan Hi»: 0 с"));
+    form4.showMinimized();
+    clock.advanceUs(3'200'000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->Label11->fullText() == QStringLiteral("Тест «Fan Hi»: 3 с"); },
+                                10'000))
+        << form->Label11->fullText().toStdString();
+    EXPECT_EQ(form4.TimeLabel[7]->text(), QStringLiteral("идёт 3 с"));
+    form4.showNormal();
+    Stop(7)->click();
+    EXPECT_TRUE(form->Label11->fullText().isEmpty());
+}
+
+// Reading started again with the window open: a test's Start stops it first, so the
+// next tick sends no stop byte that would end the test unasked.
+TEST_F(ActiveTestsOnVirtualEcu, StartingATestStopsExchangeReadingFirst)
+{
+    Open();
+    form->sButton2->click();
+    form->Timer1Timer();
+    ASSERT_TRUE(form->State.Reading);
+    line.writes.clear();
+    Start(0)->click();
+    EXPECT_FALSE(form->State.Reading);
+    EXPECT_FALSE(form->State.Recording);
+    EXPECT_EQ(form->sButton2->text(), QStringLiteral("Считывать"));
+    for (int i = 0; i < 3; ++i) form->Timer1Timer();
+    EXPECT_EQ(line.writes, (std::vector<Bytes>{{0x0A, 0x80, 0x32, 0xF0}})) << "nothing but the test";
+    EXPECT_EQ(UnitTest(), (ActiveTestState{0x80, 0x32}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 TEST_F(ActiveTestsOnVirtualEcu, StartingReadingEndsARunningTestAndShowsItEnded)
@@ -218,15 +309,15 @@ TEST_F(ActiveTestsOnVirtualEcu, ClosingTheProgramAfterDisconnectingSendsAndRepor
     EXPECT_TRUE(errors.isEmpty());
 }
 
-TEST_F(ActiveTestsOnVirtualEcu, ClosingTheTestWindowAfterDisconnectingIsReportedOnce)
+TEST_F(ActiveTestsOnVirtualEcu, ClosingTheTestWindowAfterDisconnectingWritesAndShowsNothing)
 {
     Open();
     form->sButton1->click();
-    // While the box is up, a further failing write must not open a second one.
-    onError = [this] { Stop(0)->click(); };
+    Stop(0)->click();
     form4.close();
     EXPECT_FALSE(form4.isVisible());
-    EXPECT_EQ(errors, QStringList{QStringLiteral("Port Not Open")});
+    EXPECT_TRUE(line.writes.empty());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 TEST_F(ActiveTestsOnVirtualEcu, ReopenedWindowShowsIdleAfterAClose)
@@ -240,55 +331,6 @@ TEST_F(ActiveTestsOnVirtualEcu, ReopenedWindowShowsIdleAfterAClose)
     EXPECT_TRUE(Start(4)->isEnabled());
 }
 
-#ifdef Q_OS_UNIX
-// Waits, within a bound, until the served unit's running test is want.
-bool UnitReaches(sim::PtyServer& server, std::optional<ActiveTestState> want, sim::EngineReadings& readings)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 3000) {
-        bool match = false;
-        server.inspect([&](const sim::VirtualEcu& ecu) {
-            match = ecu.engine().activeTest() == want;
-            readings = ecu.engine().readings();
-        });
-        if (match) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
-
-TEST(ActiveTestsOnATerminal, CoolantTestStartsAndStopsAtTheUnit)
-{
-    sim::PtyServer server(sim::EcuOptions{}, 9600);
-    server.start();
-    QTemporaryDir dir;
-    SampleLog log;
-    QStringList errors;
-    MainWindowServices services;
-    services.showError = [&](const QString& text) { errors << text; };
-    services.settingsFile = dir.filePath(QStringLiteral("param.bin"));
-    TForm1 form(log, services);
-    form.Timer1->stop();
-    TForm4 form4;
-    form.attachWindows({nullptr, nullptr, &form4, nullptr, nullptr, nullptr});
-    form.Settings.PortName = server.slavePath();
-    form.sButton1->click();
-    ASSERT_TRUE(form.State.Connected);
-    form.N8->trigger();
-
-    form4.sTrackEdit[0]->setValue(-20);
-    form4.sButton[0]->click();
-    sim::EngineReadings r;
-    ASSERT_TRUE(UnitReaches(server, ActiveTestState{0x80, 0x1E}, r));
-    EXPECT_EQ(r.coolantC, -20);
-
-    form4.sButton[1]->click();
-    EXPECT_TRUE(UnitReaches(server, std::nullopt, r));
-    form.sButton1->click();
-    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-}
-#endif
 
 }  // namespace
 }  // namespace dp::test

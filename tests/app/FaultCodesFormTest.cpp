@@ -11,7 +11,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QFile>
+
+#include "app/StatusNoteLabel.h"
 #include "app/TForm1.h"
+#include "ecu/FaultReportMemo.h"
 #include "ecu/TForm6.h"
 #include "log/SampleLog.h"
 #include "support/ScriptedPort.h"
@@ -41,6 +45,7 @@ protected:
         };
         services.port = &port;
         services.settingsFile = dir.filePath(QStringLiteral("param.bin"));
+        services.nowSeconds = [this] { return now; };
         form = std::make_unique<TForm1>(log, services);
         form->Timer1->stop();  // ticks by hand
         form->attachWindows({nullptr, nullptr, nullptr, nullptr, &form6, nullptr});
@@ -54,6 +59,7 @@ protected:
     SampleLog log;
     QStringList errors;
     std::size_t writesDuringBox = 0;
+    double now = 1000;
     TForm6 form6;
     std::unique_ptr<TForm1> form;
 };
@@ -70,11 +76,81 @@ TEST_F(FaultCodeButtons, EachPressShowsOnlyItsOwnReading)
     form->sButton4->click();
     EXPECT_EQ(Report(), QStringLiteral("Error: 05 from: 0 engine start"));
 
-    // Silence: an empty report is still shown, with no message.
+    // Silence: an empty report is still shown, with no error box, and says the unit
+    // did not answer.
     form6.hide();
     form->sButton4->click();
     EXPECT_TRUE(form6.isVisible());
     EXPECT_EQ(Report(), QString());
+    EXPECT_EQ(form6.sMemo1->placeholderText(), QStringLiteral("Блок не ответил на запрос кодов ошибок."));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// A unit with nothing stored and a unit that said nothing must not read alike.
+TEST_F(FaultCodeButtons, EmptyAnswerAndSilenceReadDifferently)
+{
+    replies = {{0xFF, 0x00}};
+    form->sButton4->click();
+    EXPECT_EQ(Report(), QString());
+    EXPECT_EQ(form6.sMemo1->placeholderText(), QStringLiteral("Блок ответил: кодов ошибок нет."));
+    form->sButton4->click();
+    EXPECT_EQ(form6.sMemo1->placeholderText(), QStringLiteral("Блок не ответил на запрос кодов ошибок."));
+}
+
+// Each line keeps its exact text, and its meaning stands beside it: typical ones
+// marked, unknown codes said to be unknown.
+TEST_F(FaultCodeButtons, MeaningsStandBesideTheExactLines)
+{
+    replies = {{0xFF, 0x06, 0x21, 0x03, 0x9C, 0x01, 0x55, 0x00}};
+    form->sButton4->click();
+    EXPECT_EQ(Report(), QStringLiteral("Error: 21 from: 3 engine start\nError: 9C from: 1 engine start\n"
+                                       "Error: 55 from: 0 engine start"));
+    EXPECT_EQ(form6.sMemo1->meanings(),
+              (QStringList{QStringLiteral("сигнал зажигания (типично)"), QStringLiteral("неизвестный код"),
+                           QStringLiteral("неисправностей не обнаружено (типично)")}));
+    // Drawn where the user reads them, one beside each line.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form6));
+    const auto rows = form6.sMemo1->visibleRows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_LT(rows[0].top, rows[1].top);
+    EXPECT_EQ(rows[1].meaning, QStringLiteral("неизвестный код"));
+    EXPECT_GT(form6.sMemo1->meaningArea()->geometry().left(), 300);
+    EXPECT_GE(form6.sMemo1->meaningArea()->width(), FaultReportMemo::kMeaningWidth);
+}
+
+// The user's file beside param.bin adds and replaces meanings; a bad line is reported
+// once, with its number, and skipped.
+TEST_F(FaultCodeButtons, UsersMeaningsFileOverridesAndReportsABadLineOnce)
+{
+    QFile file(dir.filePath(QStringLiteral("faultcodes.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("# my car\n21, обрыв цепи катушки\nzz, nonsense\n9C, датчик давления\n");
+    file.close();
+    replies = {{0xFF, 0x04, 0x21, 0x03, 0x9C, 0x01}, {0xFF, 0x02, 0x21, 0x03}};
+    form->sButton4->click();
+    EXPECT_EQ(form6.sMemo1->meanings(),
+              (QStringList{QStringLiteral("обрыв цепи катушки"), QStringLiteral("датчик давления")}));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("faultcodes.txt, строка 3:"))) << errors[0].toStdString();
+    form->sButton4->click();
+    EXPECT_EQ(errors.size(), 1) << "reported once";
+}
+
+// "Сброс" and "Сброс SL" get no answer, so the main window says what was sent, for a
+// few seconds.
+TEST_F(FaultCodeButtons, ResetsSayWhatWasSentForAFewSeconds)
+{
+    form->sButton5->click();
+    EXPECT_EQ(form->Label11->fullText(), QStringLiteral("Коды ошибок стёрты"));
+    now += 2;
+    form->sButton6->click();
+    EXPECT_EQ(form->Label11->fullText(), QStringLiteral("Самообучение сброшено"));
+    now += ActiveTestStatus::kNoteSeconds - 0.5;
+    form->Label11->Refresh();
+    EXPECT_EQ(form->Label11->fullText(), QStringLiteral("Самообучение сброшено"));
+    now += 1;
+    form->Label11->Refresh();
+    EXPECT_TRUE(form->Label11->fullText().isEmpty());
     EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -141,10 +217,10 @@ TEST(TForm6, DialogWithAMemoFillingIt)
     TForm6 form(&parent);
     form.show();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Form6"));
-    EXPECT_EQ(form.size(), QSize(342, 325));
+    EXPECT_EQ(form.size(), QSize(342 + FaultReportMemo::kMeaningWidth, 325));  // the report, then the meanings
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_EQ(form.pos(), QPoint(489, 281));
-    EXPECT_EQ(form.sMemo1->geometry(), QRect(0, 0, 341, 325));
+    EXPECT_EQ(form.sMemo1->geometry(), QRect(0, 0, 341 + FaultReportMemo::kMeaningWidth, 325));
     EXPECT_TRUE(form.sMemo1->isReadOnly());
 }
 

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "app/TForm1.h"
+#include "ecu/FaultReportMemo.h"
 #include "ecu/TForm6.h"
 #include "log/SampleLog.h"
 #include "sim/SimPort.h"
@@ -67,6 +68,30 @@ TEST_F(FaultCodesOnVirtualEcu, InProcessCodesAndSelfLearningReset)
 }
 
 #ifdef Q_OS_UNIX
+// The virtual unit's stored codes read with their meanings beside them; a unit that
+// gives no answer reads as silent, not as one without codes.
+TEST_F(FaultCodesOnVirtualEcu, PseudoTerminalMeaningsAndSilence)
+{
+    {
+        sim::PtyServer server(sim::EcuOptions{}, 9600);
+        server.start();
+        Connect(server.slavePath());
+        EXPECT_EQ(ReadReport(), QStringLiteral("Error: 21 from: 3 engine start\n"
+                                               "Error: 34 from: 12 engine start\n"
+                                               "Error: 45 from: 7 engine start"));
+        EXPECT_EQ(form6.sMemo1->meanings(),
+                  (QStringList{QStringLiteral("сигнал зажигания (типично)"), QStringLiteral("датчик детонации (типично)"),
+                               QStringLiteral("негерметичность форсунки (типично)")}));
+        form->sButton1->click();
+    }
+    sim::PtyServer silent(sim::EcuOptions{.vanishAfterFrames = 0}, 9600);  // answers the handshake only
+    silent.start();
+    Connect(silent.slavePath());
+    EXPECT_EQ(ReadReport(), QString());
+    EXPECT_EQ(form6.sMemo1->placeholderText(), TForm6::NoAnswerText());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
 TEST_F(FaultCodesOnVirtualEcu, PseudoTerminalReadResetRead)
 {
     sim::EcuOptions options;

@@ -75,5 +75,30 @@ TEST(OnOffSwitchTest, StartsOnAndToggles)
     EXPECT_TRUE(s.isOn());
 }
 
+// Whether a near-white pixel (the word's letters; the knob is lighter grey, the track
+// green or dark) stands in columns [from, to) of the drawn switch.
+bool LettersBetween(OnOffSwitch& s, int from, int to)
+{
+    const QImage image = s.grab().toImage();
+    for (int x = from; x < to; ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) > 0xF0) return true;
+    return false;
+}
+
+// The position reads in words as well as colour, on the side the knob has left.
+TEST(OnOffSwitchTest, ShowsItsPositionInWords)
+{
+    OnOffSwitch s;
+    s.resize(57, 21);
+    EXPECT_EQ(s.text(), QStringLiteral("ВКЛ"));
+    EXPECT_TRUE(LettersBetween(s, 4, 34));
+    s.click();
+    EXPECT_EQ(s.text(), QStringLiteral("ВЫКЛ"));
+    EXPECT_TRUE(LettersBetween(s, 23, 53));
+    s.setOn(true);
+    EXPECT_EQ(s.text(), QStringLiteral("ВКЛ"));
+}
+
 }  // namespace
 }  // namespace dp

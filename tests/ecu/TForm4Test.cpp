@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -26,6 +27,8 @@ protected:
     {
         form.TestPort = &port;
         form.ReportError = [this](const QString& text) { errors << text; };
+        form.NowSeconds = [this] { return now; };
+        form.FollowConnection(true);
     }
     QPushButton* Start(int group) { return form.sButton[std::size_t(2 * group)]; }
     QPushButton* Stop(int group) { return form.sButton[std::size_t(2 * group + 1)]; }
@@ -41,15 +44,23 @@ protected:
         }
     }
 
+    // Every group disabled, as while disconnected.
+    void ExpectAllDisabled()
+    {
+        for (QGroupBox* box : form.sGroupBox) EXPECT_FALSE(box->isEnabled()) << box->title().toStdString();
+    }
+
     ScriptedPort port{true};
     QStringList errors;
+    double now = 100;
     TForm4 form;
 };
 
 TEST_F(ActiveTestsWindow, StartsIdleWithTheDesignedControls)
 {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Активные тесты"));
-    EXPECT_EQ(form.size(), QSize(706, 430));
+    EXPECT_EQ(form.size(), QSize(706, 452));  // the designed grid and a notice line below it
+    EXPECT_TRUE(form.NoticeLabel->text().isEmpty());
     EXPECT_EQ(form.sGroupBox[0]->title(), QStringLiteral("Управление температурой ОЖ"));
     EXPECT_EQ(form.sGroupBox[8]->title(), QStringLiteral("P/REG control solenoid"));
     EXPECT_EQ(form.sGroupBox[5]->geometry(), QRect(472, 148, 225, 133));
@@ -189,14 +200,17 @@ TEST_P(HideTheWindow, SendsTheEndByteOnceAlsoWhenIdle)
     EXPECT_EQ(port.writes, std::vector<Bytes>{kEnd});
 }
 
-TEST_P(HideTheWindow, ClosedPortIsReportedOnceAndTheWindowStillGoes)
+TEST_P(HideTheWindow, ClosedPortIsReportedOnceWithAdviceAndTheWindowStillGoes)
 {
     ShowAndRun(true);
     port.close();
     GetParam().hide(form);
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(errors, QStringList{QStringLiteral("Port Not Open")});
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Port Not Open")));
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("выключите зажигание"))) << errors[0].toStdString();
     EXPECT_EQ(form.RunningGroup(), 3) << "the end byte never went out";
+    EXPECT_TRUE(form.MainStatus().contains(QStringLiteral("выключите зажигание"), Qt::CaseInsensitive));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, HideTheWindow, ::testing::ValuesIn(kHides), [](const auto& info) {
@@ -217,24 +231,116 @@ TEST_F(ActiveTestsWindow, FailedWriteChangesNoControl)
     EXPECT_EQ(port.writes.size(), 1u);
 }
 
-TEST_F(ActiveTestsWindow, PortClosingEndsOnlyARunningTest)
+TEST_F(ActiveTestsWindow, EndBeforePortClosesSendsOnlyForARunningTest)
 {
-    form.EndTestBeforePortCloses();
+    EXPECT_TRUE(form.EndTest());
     EXPECT_TRUE(port.writes.empty());
 
     Start(5)->click();
-    form.EndTestBeforePortCloses();
+    EXPECT_TRUE(form.EndTest());
     EXPECT_EQ(port.writes.back(), kEnd);
     EXPECT_EQ(port.writes.size(), 2u);
     ExpectRunning(-1);
+    EXPECT_TRUE(errors.isEmpty());
+}
 
-    // A failing write is reported, and the groups still return to idle: the port is
-    // going away, so nothing the window could send later would get through.
+// A pulled adapter: the end byte cannot go out, so the unit may well go on with the
+// test. The window must not show it ended.
+TEST_F(ActiveTestsWindow, FailedEndByteKeepsTheTestShownAndWarns)
+{
     Start(5)->click();
     port.failReads = true;
-    form.EndTestBeforePortCloses();
+    EXPECT_FALSE(form.EndTest());
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("«Топливный насос» может ещё идти в блоке: выключите зажигание")))
+        << errors[0].toStdString();
+    ExpectRunning(5);
+    EXPECT_TRUE(form.Session().mayStillRun());
+    EXPECT_EQ(form.TimeLabel[5]->text(), QStringLiteral("может ещё идти!"));
+    EXPECT_TRUE(form.NoticeLabel->text().contains(QStringLiteral("выключите зажигание")));
+    EXPECT_EQ(form.MainStatus(), QStringLiteral("Выключите зажигание: тест «Топливный насос» может ещё идти"));
+
+    // The port then closes: nothing more is written or reported, and the warning stays.
+    form.FollowConnection(false);
+    form.close();
     EXPECT_EQ(errors.size(), 1);
+    ExpectAllDisabled();
+    EXPECT_TRUE(form.NoticeLabel->text().startsWith(QStringLiteral("Нет подключения.")));
+    EXPECT_TRUE(form.NoticeLabel->text().contains(QStringLiteral("выключите зажигание")));
+
+    // Connected again, the test is still shown, and its "Стоп" ends it for good.
+    port.failReads = false;
+    form.FollowConnection(true);
+    ExpectRunning(5);
+    Stop(5)->click();
+    EXPECT_EQ(port.writes.back(), kEnd);
     ExpectRunning(-1);
+    EXPECT_TRUE(form.NoticeLabel->text().isEmpty());
+    EXPECT_TRUE(form.MainStatus().isEmpty());
+}
+
+TEST_F(ActiveTestsWindow, FollowsTheConnectionAndWritesNothingWhileDisconnected)
+{
+    form.show();
+    Start(2)->click();
+    ASSERT_TRUE(form.EndTest());  // what the main window does before the port closes
+    form.FollowConnection(false);
+    port.close();
+    port.writes.clear();
+    ExpectAllDisabled();
+    EXPECT_EQ(form.NoticeLabel->text(), QStringLiteral("Нет подключения к ECU"));
+
+    // Nothing can be pressed, and closing the window writes and reports nothing.
+    for (QPushButton* b : form.sButton) EXPECT_FALSE(b->isEnabled());
+    form.sButton11Click();
+    form.close();
+    EXPECT_TRUE(port.writes.empty());
+    EXPECT_TRUE(errors.isEmpty());
+
+    port.open();
+    form.FollowConnection(true);
+    ExpectRunning(-1);
+    EXPECT_TRUE(form.NoticeLabel->text().isEmpty());
+}
+
+// The unit's adapter went away under a running test: nothing can be written, and the
+// unit may still run the test.
+TEST_F(ActiveTestsWindow, PortLostKeepsTheTestShownAndWritesNothing)
+{
+    Start(5)->click();
+    port.writes.clear();
+    form.PortLost();
+    EXPECT_TRUE(port.writes.empty());
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(form.RunningGroup(), 5);
+    ExpectAllDisabled();
+    EXPECT_TRUE(form.NoticeLabel->text().contains(QStringLiteral("выключите зажигание")));
+    EXPECT_TRUE(form.MainStatus().contains(QStringLiteral("выключите зажигание"), Qt::CaseInsensitive));
+    form.close();
+    EXPECT_TRUE(port.writes.empty());
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// The seconds a test has run show in its group and in the main window's status, and go
+// on counting whether or not the window is on screen (a minimised one is not).
+TEST_F(ActiveTestsWindow, RunningTestCountsItsSeconds)
+{
+    QStringList statuses;
+    QObject::connect(&form, &TForm4::StatusChanged, [&](const QString& t) { statuses << t; });
+    Start(5)->click();
+    EXPECT_EQ(form.TimeLabel[5]->text(), QStringLiteral("идёт 0 с"));
+    EXPECT_EQ(statuses, QStringList{QStringLiteral("Тест «Топливный насос»: 0 с")});
+    EXPECT_TRUE(form.TimeLabel[4]->text().isEmpty());
+
+    now += 12.6;
+    ASSERT_FALSE(form.isVisible());
+    // The window's own one-second tick brings both up to date.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.TimeLabel[5]->text() == QStringLiteral("идёт 12 с"); }, 10'000));
+    EXPECT_EQ(statuses.last(), QStringLiteral("Тест «Топливный насос»: 12 с"));
+
+    Stop(5)->click();
+    EXPECT_TRUE(form.TimeLabel[5]->text().isEmpty());
+    EXPECT_EQ(statuses.last(), QString());
 }
 
 TEST_F(ActiveTestsWindow, NoPortHandedOverIsAFailedWriteNotACrash)

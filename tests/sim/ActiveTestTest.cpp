@@ -152,6 +152,13 @@ const StateCase kStates[] = {
      std::nullopt},
     {"a register read alone leaves it running",
      {{kTestAt, {0x0A, 0x94, 0x00, 0xF0}}, {kTestAt + kS, {0x5A, 0x00, 0xF0}}}, ActiveTestState{0x94, 0x00}},
+    // The self-learning reset has a test's shape and no end byte follows it.
+    {"self-learning reset is left running", {{kTestAt, {0x0A, 0x8B, 0x00, 0xF0}}}, ActiveTestState{0x8B, 0x00}},
+    {"self-learning reset replaces a running test",
+     {{kTestAt, {0x0A, 0x89, 0x01, 0xF0}}, {kTestAt + kS, {0x0A, 0x8B, 0x00, 0xF0}}}, ActiveTestState{0x8B, 0x00}},
+    {"a read's stop byte ends the self-learning reset",
+     {{kTestAt, {0x0A, 0x8B, 0x00, 0xF0}}, {kTestAt + kS, {0x5A, 0x1C, 0xF0}}, {kTestAt + 2 * kS, {0x30}}},
+     std::nullopt},
 };
 
 void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
