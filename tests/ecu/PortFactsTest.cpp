@@ -1,0 +1,170 @@
+// What the system tells about real paths: missing ones, links to nothing, plain files,
+// pseudo-terminals, lock files of live and ended programs, and what an open that fails
+// on them says.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cctype>
+#include <memory>
+#include <ostream>
+
+#include "ecu/PortFacts.h"
+#include "ecu/QtSerialBackend.h"
+#include "sim/PtyServer.h"
+
+namespace dp {
+namespace {
+
+class RealPaths : public ::testing::Test {
+protected:
+    RealPaths()
+    {
+        QFile plain(At("plain"));
+        EXPECT_TRUE(plain.open(QIODevice::WriteOnly));
+        QFile gone(At("unplugged"));
+        EXPECT_TRUE(gone.open(QIODevice::WriteOnly));
+        gone.close();
+        EXPECT_TRUE(QFile::link(At("unplugged"), At("by-id-link")));
+        EXPECT_TRUE(gone.remove());  // the link stays, pointing at nothing
+        EXPECT_TRUE(QFile::link(QString::fromStdString(server.slavePath()), At("terminal-link")));
+    }
+    QString At(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QString Terminal() const { return QString::fromStdString(server.slavePath()); }
+    // The text an open of path fails with.
+    QString OpenFailure(const QString& path, LockPlaces places = {})
+    {
+        QtSerialBackend port;
+        port.setLockPlaces(std::move(places));
+        port.setPortName(path.toStdString());
+        try {
+            port.open();
+        } catch (const SerialError& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return {};
+    }
+
+    QTemporaryDir dir;
+    sim::PtyServer server{sim::EcuOptions{}, 9600};
+};
+
+TEST_F(RealPaths, DeviceStateOfEachKindOfPath)
+{
+    const std::pair<QString, DeviceState> cases[] = {
+        {At("missing"), DeviceState::Missing},
+        {At("by-id-link"), DeviceState::DanglingLink},
+        {At("plain"), DeviceState::NotADevice},
+        {dir.path(), DeviceState::NotADevice},
+        {Terminal(), DeviceState::Device},
+        {At("terminal-link"), DeviceState::Device},
+        {QStringLiteral("/dev/null"), DeviceState::Device},
+    };
+    for (const auto& [path, state] : cases) EXPECT_EQ(ExamineDevice(path), state) << path.toStdString();
+}
+
+// An open that fails on each kind of path says what is wrong with it, never a bare code.
+TEST_F(RealPaths, OpenFailuresSayWhatIsWrong)
+{
+    const std::pair<QString, QString> cases[] = {
+        {At("missing"), QStringLiteral("is gone")},
+        {At("by-id-link"), QStringLiteral("not plugged in")},
+        {At("plain"), QStringLiteral("not a serial port")},
+        {QStringLiteral("ttyDOESNOTEXIST7"), QStringLiteral("/dev/ttyDOESNOTEXIST7 is gone")},
+    };
+    for (const auto& [path, says] : cases) {
+        SCOPED_TRACE(path.toStdString());
+        const QString text = OpenFailure(path);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Unable to open com port (Error: "))) << text.toStdString();
+        EXPECT_TRUE(text.contains(says)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("usermod"))) << text.toStdString();
+    }
+}
+
+TEST_F(RealPaths, TerminalThatOpensHasItsGroupAndNoHolder)
+{
+    const PortOpenFacts facts = GatherOpenFacts(Terminal(), false, LockPlaces{{dir.path()}, QStringLiteral("/proc")});
+    EXPECT_EQ(facts.state, DeviceState::Device);
+    EXPECT_EQ(facts.openErrno, 0);
+    EXPECT_TRUE(facts.mayReadWrite);
+    EXPECT_EQ(facts.group, QFileInfo(Terminal()).group());
+    EXPECT_EQ(facts.holderPid, 0);
+}
+
+// A lock file names its program while that runs; once it ended the lock is stale.
+TEST_F(RealPaths, LockFileNamesTheLiveHolder)
+{
+    QProcess holder;
+    holder.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(holder.waitForStarted(10000));
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(ended.waitForFinished(10000));
+
+    const QString underDev = Terminal().mid(5).replace(QLatin1Char('/'), QLatin1Char('_'));  // pts_5
+    struct Case {
+        const char* name;
+        QString lockName;
+        QByteArray content;
+        int64_t pid;
+    };
+    const Case cases[] = {
+        {"serial layer's name, live", QStringLiteral("LCK..") + underDev, QByteArray::number(holder.processId()) + "\nsleep\n",
+         holder.processId()},
+        {"traditional name, ten-column pid", QStringLiteral("LCK..") + QFileInfo(Terminal()).fileName(),
+         QByteArray::number(holder.processId()).rightJustified(10, ' ') + "\n", holder.processId()},
+        {"program ended", QStringLiteral("LCK..") + underDev, QByteArray::number(ended.processId()) + "\n", 0},
+        {"no number", QStringLiteral("LCK..") + underDev, "garbage\n", 0},
+        {"another device's lock", QStringLiteral("LCK..ttyUSB9"), QByteArray::number(holder.processId()) + "\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir locks;
+        QFile lock(QDir(locks.path()).filePath(c.lockName));
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write(c.content);
+        lock.close();
+        const LockPlaces places{{dir.path(), locks.path()}, QStringLiteral("/proc")};
+        const PortOpenFacts facts = GatherOpenFacts(At("terminal-link"), false, places);
+        EXPECT_EQ(facts.holderPid, c.pid);
+        if (c.pid != 0) {
+            EXPECT_EQ(facts.holderName, QStringLiteral("sleep"));
+            EXPECT_EQ(ClassifyOpenFailure(facts), dp::OpenFailure::Busy);
+        }
+    }
+    holder.kill();
+    holder.waitForFinished(10000);
+}
+
+// A port another program has open: the second open says it is in use, not that the
+// user lacks a group.
+TEST_F(RealPaths, PortHeldByAnotherOpenSaysItIsInUse)
+{
+    QtSerialBackend first;
+    first.setPortName(server.slavePath());
+    first.open();
+    const QString text = OpenFailure(Terminal(), SystemLockPlaces());
+    EXPECT_TRUE(text.contains(QStringLiteral("in use by another program"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("usermod"))) << text.toStdString();
+}
+
+// Without read and write permission the open names the device's group and how to join
+// it. Root opens any device, so there only the facts can be checked.
+TEST_F(RealPaths, PortWithoutPermissionSaysHowToGetIt)
+{
+    ASSERT_TRUE(QFile::setPermissions(Terminal(), QFileDevice::Permissions{}));
+    const PortOpenFacts facts = GatherOpenFacts(Terminal(), false, LockPlaces{});
+    QFile::setPermissions(Terminal(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(facts.group, QFileInfo(Terminal()).group());
+    if (facts.mayReadWrite) GTEST_SKIP() << "permissions are not enforced for this user (root)";
+    EXPECT_EQ(ClassifyOpenFailure(facts), dp::OpenFailure::Permission);
+    const QString advice = OpenFailureAdvice(facts, {});
+    EXPECT_TRUE(advice.contains(QStringLiteral("sudo usermod -aG %1 $USER").arg(facts.group))) << advice.toStdString();
+}
+
+}  // namespace
+}  // namespace dp
