@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "app/MainWindowPlacement.h"
+#include "app/PortStatus.h"
 #include "app/QuestionBox.h"
 #include "app/TForm3.h"
 #include "app/TForm7.h"
@@ -66,7 +67,7 @@ TForm1::TForm1(SampleLog& log, MainWindowServices services)
       services_(std::move(services)),
       errors_(services_.showError ? services_.showError
                                   : ErrorReporter::Presenter([this](const QString& text) {
-                                        QMessageBox::critical(this, windowTitle(), text);
+                                        QMessageBox::critical(this, QStringLiteral("DravikProbe"), text);
                                     })),
       keeper_(log, JournalPathFor(services_)),
       port_(services_.port ? *services_.port : static_cast<SerialPort&>(ComPort1)),
@@ -100,6 +101,13 @@ void TForm1::attachWindows(const SecondaryWindows& windows)
     windows_ = windows;
     redrawRequested_ = windows.form5 ? &windows.form5->RedrawRequested : nullptr;
     if (windows.form4) windows.form4->ReportError = [this](const QString& text) { ReportError(text); };
+    if (windows.form3) connect(windows.form3, &TForm3::Applied, this, &TForm1::ShowPortInTitle);
+}
+
+void TForm1::ShowPortInTitle()
+{
+    setWindowTitle(State.Connected ? MainWindowTitle(portInUse_, baudInUse_, true)
+                                   : MainWindowTitle(Settings.PortName, Settings.BaudIndex, false));
 }
 
 void TForm1::FormCreate()
@@ -159,6 +167,7 @@ void TForm1::ApplyControls()
     }
     for (QPushButton* b : {sButton4, sButton5, sButton6}) b->setEnabled(looks.commandsEnabled);
     N8->setEnabled(looks.commandsEnabled);
+    ShowPortInTitle();
     if (!State.Connected || !State.Reading) replyWatch_.Stopped();
     Label10->setText(replyWatch_.StatusText());
 }
@@ -190,6 +199,8 @@ void TForm1::sButton1Click()
             tickFailing_ = false;
             if (link_.EcuInit()) {
                 State.Connected = true;
+                portInUse_ = Settings.PortName;
+                baudInUse_ = Settings.BaudIndex;
                 source_.Connect(Settings.ContinuousStream, BaudRateForCode(Settings.BaudIndex));
             } else {
                 unanswered = true;
