@@ -7,7 +7,7 @@
 
 #include "app/PortChoice.h"
 #include "app/PortStatus.h"
-#include "sim/PtyServer.h"
+#include "support/DevicePaths.h"
 #include "sim/SimPort.h"
 
 namespace dp {
@@ -64,27 +64,7 @@ PortBoxes B(int entry, const QString& text, int speed, int rate, const QString& 
     return b;
 }
 
-// Paths of every kind a user may type: devices that are there, and the bad ones.
-class TypedPaths : public ::testing::Test {
-protected:
-    TypedPaths()
-    {
-        QFile plain(At("plain file"));
-        EXPECT_TRUE(plain.open(QIODevice::WriteOnly));
-        QFile gone(At("gone"));
-        EXPECT_TRUE(gone.open(QIODevice::WriteOnly));
-        gone.close();
-        EXPECT_TRUE(QFile::link(At("gone"), At("usb-FTDI_FT232R-if00-port0")));
-        EXPECT_TRUE(gone.remove());
-        EXPECT_TRUE(QFile::link(Terminal(), At("адаптер порт")));  // spaces and Cyrillic letters
-        EXPECT_TRUE(QFile::link(Terminal(), At(std::string(200, 'n').c_str())));
-    }
-    QString At(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
-    QString Terminal() const { return QString::fromStdString(server.slavePath()); }
-
-    QTemporaryDir dir;
-    sim::PtyServer server{sim::EcuOptions{}, 9600};
-};
+using TypedPaths = test::DevicePaths;
 
 TEST_F(TypedPaths, DevicesThatAreThereAreTakenTheRestRefusedWithAReason)
 {
@@ -96,14 +76,14 @@ TEST_F(TypedPaths, DevicesThatAreThereAreTakenTheRestRefusedWithAReason)
     const Case cases[] = {
         {"pseudo-terminal", Terminal(), {}},
         {"padded with blanks", QStringLiteral("  ") + Terminal() + QStringLiteral(" "), {}},
-        {"link with spaces and Cyrillic letters", At("адаптер порт"), {}},
-        {"long link name", At(std::string(200, 'n').c_str()), {}},
+        {"link with spaces and Cyrillic letters", At(kOddLink), {}},
+        {"long link name", At(LongLink().c_str()), {}},
         {"character device", QStringLiteral("/dev/null"), {}},
         {"device name under /dev", QStringLiteral("null"), {}},
         {"virtual ECU", QStringLiteral("VIRTUAL-ECU"), {}},
         {"missing path", At("nothing here"), QStringLiteral("Нет такого порта: ") + At("nothing here")},
         {"missing device name", QStringLiteral("ttyUSB97"), QStringLiteral("Нет такого порта: /dev/ttyUSB97")},
-        {"link to an unplugged adapter", At("usb-FTDI_FT232R-if00-port0"), QStringLiteral("Адаптер не подключён")},
+        {"link to an unplugged adapter", At(kUnplugged), QStringLiteral("Адаптер не подключён")},
         {"regular file", At("plain file"), QStringLiteral("Это не порт")},
         {"folder", dir.path(), QStringLiteral("Это не порт")},
         {"empty", QStringLiteral("  "), QStringLiteral("Выберите порт из списка")},
@@ -124,7 +104,7 @@ TEST_F(TypedPaths, DevicesThatAreThereAreTakenTheRestRefusedWithAReason)
 
 TEST_F(TypedPaths, ApplyTakesPickedEntriesAndTypedDevicesAndKeepsTheRest)
 {
-    const QString byId = At("usb-FTDI_FT232R-if00-port0");
+    const QString byId = At(kUnplugged);
     const QString label = QStringLiteral("ttyUSB0 — FTDI, A50285BI");
     struct Case {
         const char* name;
@@ -146,8 +126,8 @@ TEST_F(TypedPaths, ApplyTakesPickedEntriesAndTypedDevicesAndKeepsTheRest)
         {"typed device with nothing picked is taken", B(-1, Terminal(), 1, 0), Terminal().toStdString(), 9, 1, false},
         {"typed device over a picked entry is taken", B(0, QStringLiteral("/dev/null"), -1, -1, label, byId),
          "/dev/null", 9, 15, false},
-        {"long typed name is stored whole", B(0, At(std::string(200, 'n').c_str()), -1, -1, label, byId),
-         At(std::string(200, 'n').c_str()).toStdString(), 9, 15, false},
+        {"long typed name is stored whole", B(0, At(LongLink().c_str()), -1, -1, label, byId),
+         At(LongLink().c_str()).toStdString(), 9, 15, false},
         {"virtual ECU", B(4, QStringLiteral("VIRTUAL-ECU"), -1, -1, QStringLiteral("VIRTUAL-ECU"), QStringLiteral("VIRTUAL-ECU")),
          sim::kVirtualPortName, 9, 15, false},
         {"entries past the lists change nothing", B(-1, kChoosePort, 6, 8), "COM7", 9, 15, false},

@@ -4,13 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <cctype>
 #include <ostream>
 
 #include "app/Settings.h"
 #include "common/FileIo.h"
 #include "support/ReadOnlyFile.h"
 #include "support/TinyFileSystem.h"
+#include "support/RowName.h"
 
 namespace dp {
 namespace {
@@ -182,12 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false, 54 + 1 + 2 + 19},
         NameCase{"character beyond the basic plane", "/dev/\xF0\x9F\x9A\x97", "/dev/?", false, 54 + 1 + 2 + 9},
         NameCase{"255 bytes", k255, QByteArray::fromStdString(k255.substr(0, 30)), false, 54 + 1 + 2 + 255}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    test::RowName());
 
 // A whole-name field that cannot be trusted is passed over: the short name and every
 // other field still load, nothing throws.

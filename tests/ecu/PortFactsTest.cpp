@@ -4,37 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <cctype>
 #include <memory>
 #include <ostream>
 
 #include "ecu/PortFacts.h"
 #include "ecu/QtSerialBackend.h"
-#include "sim/PtyServer.h"
+#include "support/DevicePaths.h"
 
 namespace dp {
 namespace {
 
-class RealPaths : public ::testing::Test {
+class RealPaths : public test::DevicePaths {
 protected:
-    RealPaths()
-    {
-        QFile plain(At("plain"));
-        EXPECT_TRUE(plain.open(QIODevice::WriteOnly));
-        QFile gone(At("unplugged"));
-        EXPECT_TRUE(gone.open(QIODevice::WriteOnly));
-        gone.close();
-        EXPECT_TRUE(QFile::link(At("unplugged"), At("by-id-link")));
-        EXPECT_TRUE(gone.remove());  // the link stays, pointing at nothing
-        EXPECT_TRUE(QFile::link(QString::fromStdString(server.slavePath()), At("terminal-link")));
-    }
-    QString At(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
-    QString Terminal() const { return QString::fromStdString(server.slavePath()); }
     // The text an open of path fails with.
     QString OpenFailure(const QString& path, LockPlaces places = {})
     {
@@ -49,19 +36,17 @@ protected:
         return {};
     }
 
-    QTemporaryDir dir;
-    sim::PtyServer server{sim::EcuOptions{}, 9600};
 };
 
 TEST_F(RealPaths, DeviceStateOfEachKindOfPath)
 {
     const std::pair<QString, DeviceState> cases[] = {
         {At("missing"), DeviceState::Missing},
-        {At("by-id-link"), DeviceState::DanglingLink},
-        {At("plain"), DeviceState::NotADevice},
+        {At(kUnplugged), DeviceState::DanglingLink},
+        {At("plain file"), DeviceState::NotADevice},
         {dir.path(), DeviceState::NotADevice},
         {Terminal(), DeviceState::Device},
-        {At("terminal-link"), DeviceState::Device},
+        {At(kTerminalLink), DeviceState::Device},
         {QStringLiteral("/dev/null"), DeviceState::Device},
     };
     for (const auto& [path, state] : cases) EXPECT_EQ(ExamineDevice(path), state) << path.toStdString();
@@ -72,8 +57,8 @@ TEST_F(RealPaths, OpenFailuresSayWhatIsWrong)
 {
     const std::pair<QString, QString> cases[] = {
         {At("missing"), QStringLiteral("is gone")},
-        {At("by-id-link"), QStringLiteral("not plugged in")},
-        {At("plain"), QStringLiteral("not a serial port")},
+        {At(kUnplugged), QStringLiteral("not plugged in")},
+        {At("plain file"), QStringLiteral("not a serial port")},
         {QStringLiteral("ttyDOESNOTEXIST7"), QStringLiteral("/dev/ttyDOESNOTEXIST7 is gone")},
     };
     for (const auto& [path, says] : cases) {
@@ -129,7 +114,7 @@ TEST_F(RealPaths, LockFileNamesTheLiveHolder)
         lock.write(c.content);
         lock.close();
         const LockPlaces places{{dir.path(), locks.path()}, QStringLiteral("/proc")};
-        const PortOpenFacts facts = GatherOpenFacts(At("terminal-link"), false, places);
+        const PortOpenFacts facts = GatherOpenFacts(At(kTerminalLink), false, places);
         EXPECT_EQ(facts.holderPid, c.pid);
         if (c.pid != 0) {
             EXPECT_EQ(facts.holderName, QStringLiteral("sleep"));
@@ -140,8 +125,8 @@ TEST_F(RealPaths, LockFileNamesTheLiveHolder)
     holder.waitForFinished(10000);
 }
 
-// A port another program has open: the second open says it is in use, not that the
-// user lacks a group.
+// A port another program has open: the second open says it is in use and by whom, not
+// that the user lacks a group.
 TEST_F(RealPaths, PortHeldByAnotherOpenSaysItIsInUse)
 {
     QtSerialBackend first;
@@ -149,6 +134,8 @@ TEST_F(RealPaths, PortHeldByAnotherOpenSaysItIsInUse)
     first.open();
     const QString text = OpenFailure(Terminal(), SystemLockPlaces());
     EXPECT_TRUE(text.contains(QStringLiteral("in use by another program"))) << text.toStdString();
+    // The serial layer's lock file names this very program as the holder.
+    EXPECT_TRUE(text.contains(QStringLiteral("(process %1)").arg(QCoreApplication::applicationPid()))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("usermod"))) << text.toStdString();
 }
 

@@ -4,11 +4,11 @@
 
 #include <QStringList>
 
-#include <cctype>
 #include <cerrno>
 #include <ostream>
 
 #include "ecu/PortOpenError.h"
+#include "support/RowName.h"
 
 namespace dp {
 namespace {
@@ -95,12 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         AdviceCase{"opens plainly and was refused for another reason", Device(0), OpenFailure::Other,
                    {"/dev/ttyUSB0: Unknown error"}, kJoin},
         AdviceCase{"an error the facts do not explain", Device(EIO), OpenFailure::Other, {"Unknown error"}, kJoin}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    test::RowName());
 
 }  // namespace
 }  // namespace dp
