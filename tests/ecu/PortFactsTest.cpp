@@ -13,6 +13,8 @@
 #include <memory>
 #include <ostream>
 
+#include <unistd.h>
+
 #include "ecu/PortFacts.h"
 #include "ecu/QtSerialBackend.h"
 #include "support/DevicePaths.h"
@@ -139,18 +141,33 @@ TEST_F(RealPaths, PortHeldByAnotherOpenSaysItIsInUse)
     EXPECT_FALSE(text.contains(QStringLiteral("usermod"))) << text.toStdString();
 }
 
-// Without read and write permission the open names the device's group and how to join
-// it. Root opens any device, so there only the facts can be checked.
+// Without read and write permission the open names the device's group as the system
+// reports it and how to join it. The open runs in a program of its own under an account
+// that may not open the terminal: root drops to "nobody", anyone else takes their own
+// permissions away.
 TEST_F(RealPaths, PortWithoutPermissionSaysHowToGetIt)
 {
-    ASSERT_TRUE(QFile::setPermissions(Terminal(), QFileDevice::Permissions{}));
-    const PortOpenFacts facts = GatherOpenFacts(Terminal(), false, LockPlaces{});
-    QFile::setPermissions(Terminal(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    EXPECT_EQ(facts.group, QFileInfo(Terminal()).group());
-    if (facts.mayReadWrite) GTEST_SKIP() << "permissions are not enforced for this user (root)";
-    EXPECT_EQ(ClassifyOpenFailure(facts), dp::OpenFailure::Permission);
-    const QString advice = OpenFailureAdvice(facts, {});
-    EXPECT_TRUE(advice.contains(QStringLiteral("sudo usermod -aG %1 $USER").arg(facts.group))) << advice.toStdString();
+    QProcess probe;
+    if (::geteuid() == 0) {
+        probe.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                                QStringLiteral("--clear-groups"), QStringLiteral(DP_OPEN_PORT_PATH),
+                                                Terminal()});
+    } else {
+        ASSERT_TRUE(QFile::setPermissions(Terminal(), QFileDevice::Permissions{}));
+        probe.start(QStringLiteral(DP_OPEN_PORT_PATH), {Terminal()});
+    }
+    ASSERT_TRUE(probe.waitForStarted(10000)) << probe.errorString().toStdString();
+    ASSERT_TRUE(probe.waitForFinished(30000));
+    const QString text = QString::fromLocal8Bit(probe.readAllStandardOutput()).trimmed();
+    if (::geteuid() == 0 && text == QStringLiteral("opened")) GTEST_SKIP() << "the terminal is open to everyone here";
+    const QString group = QFileInfo(Terminal()).group();
+    ASSERT_FALSE(group.isEmpty());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Unable to open com port (Error: "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("No permission to open %1: it belongs to the group \"%2\"")
+                                  .arg(Terminal(), group)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("sudo usermod -aG %1 $USER").arg(group))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("log out and in again"))) << text.toStdString();
 }
 
 }  // namespace
