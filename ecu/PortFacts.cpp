@@ -73,6 +73,13 @@ QString DevicePath(const QString& device)
     return device;
 }
 
+QString ResolvedDevicePath(const QString& device)
+{
+    const QString path = DevicePath(device);
+    const QString target = QFileInfo(path).canonicalFilePath();
+    return target.isEmpty() ? path : target;
+}
+
 DeviceState ExamineDevice(const QString& path)
 {
 #ifdef Q_OS_UNIX

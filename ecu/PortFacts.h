@@ -20,6 +20,9 @@ LockPlaces SystemLockPlaces();
 
 // A path as the serial layer takes it: a bare device name lives under /dev.
 QString DevicePath(const QString& device);
+// The device a port name leads to, links followed: the serial layer's lock file then
+// bears the device's own name, as other programs' locks do, whatever link was used.
+QString ResolvedDevicePath(const QString& device);
 // Whether there is a device at the path, links followed.
 DeviceState ExamineDevice(const QString& path);
 // Everything PortOpenFacts holds, for a device that failed to open. Opens the device

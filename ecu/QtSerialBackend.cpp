@@ -67,7 +67,7 @@ void QtSerialBackend::setBaudIndex(int code)
 void QtSerialBackend::open()
 {
     if (port_.isOpen()) return;
-    port_.setPortName(DeviceForPortName(name_));
+    port_.setPortName(ResolvedDevicePath(DeviceForPortName(name_)));
     if (!port_.open(QIODevice::ReadWrite)) {
         const QString reason = port_.errorString();
         const int code = int(port_.error());

@@ -72,6 +72,21 @@ TEST_F(RealPaths, OpenFailuresSayWhatIsWrong)
     }
 }
 
+// Links of any name open the device behind them, and the port is locked under the
+// device's own name, so another open through a different link finds it taken.
+TEST_F(RealPaths, LinksOfAnyNameOpenTheirDevice)
+{
+    for (const std::string& link : {std::string(kOddLink), LongLink(), std::string(kTerminalLink)}) {
+        SCOPED_TRACE(link);
+        QtSerialBackend port;
+        port.setPortName(At(link.c_str()).toStdString());
+        ASSERT_NO_THROW(port.open());
+        EXPECT_TRUE(port.isOpen());
+        const QString other = OpenFailure(Terminal(), SystemLockPlaces());
+        EXPECT_TRUE(other.contains(QStringLiteral("in use by another program"))) << other.toStdString();
+    }
+}
+
 TEST_F(RealPaths, TerminalThatOpensHasItsGroupAndNoHolder)
 {
     const PortOpenFacts facts = GatherOpenFacts(Terminal(), false, LockPlaces{{dir.path()}, QStringLiteral("/proc")});
