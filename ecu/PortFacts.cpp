@@ -19,6 +19,7 @@
 namespace dp {
 namespace {
 
+#ifdef Q_OS_UNIX
 // Lock file names programs use for a device: the traditional "LCK..ttyUSB0" and the
 // serial layer's own, the path under /dev with its slashes as underscores.
 QStringList LockNames(const QString& path)
@@ -55,6 +56,7 @@ void FindHolder(const QString& path, const LockPlaces& places, PortOpenFacts& fa
         }
     }
 }
+#endif
 
 }  // namespace
 
