@@ -1,8 +1,9 @@
 #include "app/PortChoice.h"
 
-#include <QSerialPortInfo>
-#include <QStringList>
+#include <optional>
 
+#include "ecu/PortFacts.h"
+#include "ecu/QtSerialBackend.h"
 #include "sim/SimPort.h"
 
 namespace dp {
@@ -26,38 +27,41 @@ int RateEntryForRate(int32_t rate)
     return -1;
 }
 
-void ApplyBoxes(const PortBoxes& boxes, TAppSettings& settings)
+TypedPort CheckTypedPort(const QString& text)
 {
-    if (boxes.portEntry >= 0) settings.PortName = boxes.portText.left(kPortNameMax).toStdString();
+    const QString name = text.trimmed();  // as the port is opened
+    if (name.isEmpty()) return {name, QStringLiteral("Выберите порт из списка или введите путь к нему")};
+    if (name.toUtf8().size() > kPortNameMaxBytes) return {name, QStringLiteral("Слишком длинное имя порта")};
+    if (name == QLatin1String(sim::kVirtualPortName)) return {name, {}};
+    const QString path = DevicePath(DeviceForPortName(name.toStdString()));
+    switch (ExamineDevice(path)) {
+    case DeviceState::Device: return {name, {}};
+    case DeviceState::Missing: return {name, QStringLiteral("Нет такого порта: %1").arg(path)};
+    case DeviceState::DanglingLink:
+        return {name, QStringLiteral("Адаптер не подключён: %1 ведёт к устройству, которого нет").arg(path)};
+    case DeviceState::NotADevice: return {name, QStringLiteral("Это не порт: %1").arg(path)};
+    }
+    return {name, {}};
+}
+
+QString ApplyBoxes(const PortBoxes& boxes, TAppSettings& settings)
+{
+    std::optional<QString> port;
+    if (boxes.portEntry >= 0 && boxes.portText == boxes.entryText) {
+        port = boxes.entryName;
+    } else if (boxes.portEntry >= 0 || (boxes.portText != kChoosePort && !boxes.portText.trimmed().isEmpty())) {
+        // Typed over an entry, or typed into the box with none picked.
+        const TypedPort typed = CheckTypedPort(boxes.portText);
+        if (!typed.refusal.isEmpty()) return typed.refusal;
+        port = typed.name;
+    }
+    if (port) settings.PortName = port->toStdString();
     if (Holds(boxes.speedEntry, kSpeedEntries.size()))
         settings.BaudIndex = kSpeedEntries[std::size_t(boxes.speedEntry)].code;
     if (Holds(boxes.rateEntry, kRateEntries.size()))
         settings.UpdatesPerSecond = kRateEntries[std::size_t(boxes.rateEntry)];
     settings.ContinuousStream = boxes.continuousStream;
-}
-
-QString PortToolTip(const QString& device, const QString& description, const QString& manufacturer,
-                    const QString& serialNumber)
-{
-    QStringList lines;
-    const std::pair<const char*, const QString*> facts[] = {{"Устройство", &device},
-                                                            {"Описание", &description},
-                                                            {"Производитель", &manufacturer},
-                                                            {"Серийный номер", &serialNumber}};
-    for (const auto& [label, value] : facts)
-        if (!value->trimmed().isEmpty()) lines << QStringLiteral("%1: %2").arg(QString::fromUtf8(label), *value);
-    return lines.join(QLatin1Char('\n'));
-}
-
-std::vector<PortListEntry> AvailablePorts()
-{
-    std::vector<PortListEntry> ports;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        ports.push_back({info.portName(), PortToolTip(info.systemLocation(), info.description(),
-                                                       info.manufacturer(), info.serialNumber())});
-    ports.push_back({QString::fromLatin1(sim::kVirtualPortName),
-                     QStringLiteral("Встроенный имитатор ЭБУ: работает без адаптера и автомобиля")});
-    return ports;
+    return {};
 }
 
 }  // namespace dp

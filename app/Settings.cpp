@@ -1,8 +1,11 @@
 #include "app/Settings.h"
 
 #include <QFile>
+#include <QStringDecoder>
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "common/FileIo.h"
 
@@ -21,6 +24,36 @@ void PutU32(uint8_t* out, uint32_t v)
     for (int k = 0; k < 4; ++k) out[k] = uint8_t(v >> (8 * k));
 }
 
+// The whole name as UTF-8, cut at a character boundary where the length field could
+// not say its size (a name the dialog never takes).
+QByteArray WholeName(const std::string& portName)
+{
+    QString name = QString::fromStdString(portName);
+    QByteArray utf8 = name.toUtf8();
+    while (utf8.size() > kLongNameMaxBytes) {
+        name.chop(name.size() >= 2 && name.at(name.size() - 1).isLowSurrogate() ? 2 : 1);
+        utf8 = name.toUtf8();
+    }
+    return utf8;
+}
+
+// The long name field when it is whole, valid UTF-8 and agrees with the short field;
+// nothing otherwise, so a cut or foreign tail never replaces a name that loaded.
+std::optional<std::string> ReadWholeName(QIODevice& f, const std::string& shortName)
+{
+    uint8_t size[2];
+    if (f.read(reinterpret_cast<char*>(size), 2) != 2) return std::nullopt;
+    const qint64 n = qint64(size[0]) | qint64(size[1]) << 8;
+    const QByteArray utf8 = f.read(n);
+    if (utf8.size() != n) return std::nullopt;  // the length says more than the file holds
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString name = decode(utf8);
+    if (decode.hasError()) return std::nullopt;
+    const std::string whole = name.toStdString();
+    if (ShortPortName(whole) != shortName) return std::nullopt;
+    return whole;
+}
+
 }  // namespace
 
 bool IsOfferedRate(int32_t ups)
@@ -37,6 +70,18 @@ int RefreshIntervalMs(int32_t ups)
     if (!IsUsableRate(ups)) ups = TAppSettings{}.UpdatesPerSecond;
     return int(std::lround(1000.0 / ups));
 }
+
+std::string ShortPortName(const std::string& portName)
+{
+    // Characters, not UTF-16 units: a letter beyond the basic plane is one '?'.
+    const QList<uint> letters = QString::fromStdString(portName).toUcs4();
+    QString name;
+    for (qsizetype i = 0; i < std::min<qsizetype>(letters.size(), kPortNameMax); ++i)
+        name += letters[i] <= 0xFF ? QChar(char16_t(letters[i])) : QLatin1Char('?');
+    return name.toStdString();
+}
+
+bool NeedsWholeName(const std::string& portName) { return ShortPortName(portName) != portName; }
 
 void LoadSettings(TAppSettings& s, const QString& fileName)
 {
@@ -67,26 +112,37 @@ void LoadSettings(TAppSettings& s, const QString& fileName)
     // Absent in files of the plain 54 bytes: off.
     char stream = 0;
     s.ContinuousStream = f.read(&stream, 1) == 1 && stream == 1;
+    if (length <= kPortNameMax) {
+        if (const auto whole = ReadWholeName(f, s.PortName)) s.PortName = *whole;
+    }
 }
 
 void SaveSettings(const TAppSettings& s, const QString& fileName)
 {
-    std::array<uint8_t, kSettingsFileSize + 1> bytes{};
+    QByteArray bytes(kSettingsFileSize, '\0');
     bytes[0] = 'D';
     bytes[1] = 'P';
-    const QByteArray name = QString::fromStdString(s.PortName).toLatin1().left(kPortNameMax);
-    bytes[2] = uint8_t(name.size());
-    std::copy(name.begin(), name.end(), bytes.begin() + 3);
-    bytes[33] = s.BaudIndex;
-    PutU32(&bytes[34], uint32_t(s.UpdatesPerSecond));
-    PutU32(&bytes[38], s.TitleColor);
-    PutU32(&bytes[42], s.ScaleColor);
-    PutU32(&bytes[46], s.NeedleColor);
-    PutU32(&bytes[50], s.DigitColor);
-    bytes[kStreamFlagOffset] = 1;
-    const qint64 size = s.ContinuousStream ? kSettingsFileSize + 1 : kSettingsFileSize;
+    const QByteArray name = QString::fromStdString(ShortPortName(s.PortName)).toLatin1();
+    bytes[2] = char(name.size());
+    bytes.replace(3, name.size(), name);
+    auto* at = reinterpret_cast<uint8_t*>(bytes.data());
+    at[33] = s.BaudIndex;
+    PutU32(at + 34, uint32_t(s.UpdatesPerSecond));
+    PutU32(at + 38, s.TitleColor);
+    PutU32(at + 42, s.ScaleColor);
+    PutU32(at + 46, s.NeedleColor);
+    PutU32(at + 50, s.DigitColor);
+    // Readers of the plain 54 bytes stop before what follows.
+    const bool whole = NeedsWholeName(s.PortName);
+    if (s.ContinuousStream || whole) bytes.append(char(s.ContinuousStream ? 1 : 0));
+    if (whole) {
+        const QByteArray utf8 = WholeName(s.PortName);
+        bytes.append(char(utf8.size() & 0xFF));
+        bytes.append(char(utf8.size() >> 8));
+        bytes.append(utf8);
+    }
 
-    SaveWholeFile(fileName, [&](QFileDevice& f) { WriteExact(f, bytes.data(), size); });
+    SaveWholeFile(fileName, [&](QFileDevice& f) { WriteExact(f, bytes.constData(), bytes.size()); });
 }
 
 }  // namespace dp

@@ -1,5 +1,12 @@
 #pragma once
-// The program's settings and their file "param.bin" (54 bytes, little-endian).
+// The program's settings and their file "param.bin" (54 bytes, little-endian, and a
+// tail that readers of the 54 bytes ignore).
+//
+// Tail, present only when needed: byte 54 the continuous stream flag (0 or 1); then,
+// only for a port name that the 30 Latin-1 characters at offset 2 cannot hold whole,
+// a 16-bit little-endian byte count and the whole name in UTF-8. The short field then
+// holds the name's first 30 characters, '?' for those outside Latin-1, so an older
+// reader still finds every other field in place.
 
 #include <QString>
 #include <cstdint>
@@ -8,7 +15,7 @@
 namespace dp {
 
 struct TAppSettings {
-    std::string PortName = "COM1";  // at most 30 8-bit characters
+    std::string PortName = "COM1";  // UTF-8; up to kLongNameMaxBytes bytes
     uint8_t BaudIndex = 7;          // speed code 0..15; 7 is 9600 bit/s
     int32_t UpdatesPerSecond = 10;
     // Colours as 0x00BBGGRR; a top byte of 0xFF names a system colour.
@@ -26,8 +33,15 @@ struct TAppSettings {
 
 inline constexpr int kSettingsFileSize = 54;
 inline constexpr int kStreamFlagOffset = 54;
-inline constexpr int kPortNameMax = 30;
+inline constexpr int kPortNameMax = 30;  // characters in the short name field
+inline constexpr int kLongNameMaxBytes = 0xFFFF;  // what the whole name's length field holds
 inline const QString kSettingsFileName = QStringLiteral("param.bin");
+
+// The port name as the 54-byte field holds it: the first 30 characters, '?' for
+// characters outside Latin-1.
+std::string ShortPortName(const std::string& portName);
+// Whether the name needs the whole-name field to come back exactly.
+bool NeedsWholeName(const std::string& portName);
 
 bool IsOfferedRate(int32_t updatesPerSecond);
 // Rates the refresh timer can run at: below one a second there is no interval, above
@@ -40,8 +54,9 @@ int RefreshIntervalMs(int32_t updatesPerSecond);
 
 // Fills the settings from the file when it exists and begins with "DP"; otherwise leaves
 // them. Throws IoError on a failing read; fields read before the failure keep the file's
-// values. Values that cannot work (a name longer than 30, a speed code above 15, a rate
-// the timer cannot run at) fall back to their defaults.
+// values. Values that cannot work (a short name longer than 30, a speed code above 15, a
+// rate the timer cannot run at) fall back to their defaults. A whole-name field that is
+// cut short, not UTF-8 or does not agree with the short field is ignored.
 void LoadSettings(TAppSettings& settings, const QString& fileName = kSettingsFileName);
 // Writes all fields. The old file is replaced only once the new one is complete; in a
 // folder that takes no new file, a writable old file is overwritten in place.

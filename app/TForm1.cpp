@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "app/MainWindowPlacement.h"
+#include "app/PortStatus.h"
 #include "app/QuestionBox.h"
 #include "app/StatusNoteLabel.h"
 #include "app/TForm3.h"
@@ -67,7 +68,7 @@ TForm1::TForm1(SampleLog& log, MainWindowServices services)
       services_(std::move(services)),
       errors_(services_.showError ? services_.showError
                                   : ErrorReporter::Presenter([this](const QString& text) {
-                                        QMessageBox::critical(this, windowTitle(), text);
+                                        QMessageBox::critical(this, QStringLiteral("DravikProbe"), text);
                                     })),
       keeper_(log, JournalPathFor(services_)),
       faultMeanings_(QFileInfo(services_.settingsFile).dir().filePath(QString::fromLatin1(kFaultMeaningsFileName))),
@@ -108,6 +109,13 @@ void TForm1::attachWindows(const SecondaryWindows& windows)
         connect(tests, &TForm4::StatusChanged, Label11, &StatusNoteLabel::ShowTest);
         tests->FollowConnection(State.Connected);
     }
+    if (windows.form3) connect(windows.form3, &TForm3::Applied, this, &TForm1::ShowPortInTitle);
+}
+
+void TForm1::ShowPortInTitle()
+{
+    setWindowTitle(State.Connected ? MainWindowTitle(portInUse_, baudInUse_, true)
+                                   : MainWindowTitle(Settings.PortName, Settings.BaudIndex, false));
 }
 
 void TForm1::FormCreate()
@@ -168,6 +176,7 @@ void TForm1::ApplyControls()
     for (QPushButton* b : {sButton4, sButton5, sButton6}) b->setEnabled(looks.commandsEnabled);
     N8->setEnabled(looks.commandsEnabled);
     if (windows_.form4) windows_.form4->FollowConnection(State.Connected);
+    ShowPortInTitle();
     if (!State.Connected || !State.Reading) replyWatch_.Stopped();
     Label10->setText(replyWatch_.StatusText());
 }
@@ -199,6 +208,8 @@ void TForm1::sButton1Click()
             tickFailing_ = false;
             if (link_.EcuInit()) {
                 State.Connected = true;
+                portInUse_ = Settings.PortName;
+                baudInUse_ = Settings.BaudIndex;
                 source_.Connect(Settings.ContinuousStream, BaudRateForCode(Settings.BaudIndex));
             } else {
                 unanswered = true;

@@ -141,6 +141,7 @@ private:
     // The same where the port is closed next anyway: a failing adapter is no news then.
     void PauseStreamQuietly();
     void ShowStreamStatus();
+    void ShowPortInTitle();
     // What keeps recorded samples from being lost (TForm1Log.cpp).
     void OfferJournalRecovery();
     bool OfferToSaveUnsaved();  // false: the user cancelled, or saving failed
@@ -163,6 +164,9 @@ private:
     bool* redrawRequested_ = nullptr;
     bool tickFailing_ = false;  // the previous reading tick failed on the port
     ReplyWatch replyWatch_;
+    // The port and speed of the open connection; the settings may change meanwhile.
+    std::string portInUse_;
+    int baudInUse_ = 0;
 };
 
 }  // namespace dp

@@ -1,6 +1,7 @@
 #include "app/TForm3.h"
 
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -8,12 +9,17 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSignalBlocker>
+#include <QTimer>
 #include <algorithm>
+
+#include "ecu/SerialPort.h"
 
 namespace dp {
 namespace {
 
-const QString kChoosePort = QStringLiteral("Выберите порт");
+// The name a port entry stands for; its text is for the eye.
+constexpr int kNameRole = Qt::UserRole;
 
 // A serial connector, drawn rather than shipped as a file.
 QIcon PortIcon()
@@ -69,12 +75,12 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, int
     return button;
 }
 
-// Selects the entry and shows its text, also over text typed since; -1 leaves the box.
-void SelectEntry(QComboBox* box, int entry)
+// Selects the entry and shows its text, also over text typed since. A value the list
+// does not offer selects nothing and is shown as it is, so "Применить" keeps it.
+void SelectEntry(QComboBox* box, int entry, const QString& value)
 {
-    if (entry < 0) return;
     box->setCurrentIndex(entry);
-    box->setEditText(box->itemText(entry));
+    box->setEditText(entry >= 0 ? box->itemText(entry) : value);
 }
 
 }  // namespace
@@ -101,6 +107,10 @@ TForm3::TForm3(TAppSettings& settings, QWidget* parent, PortLister listPorts)
     sCheckBox1->setToolTip(QStringLiteral(
         "Блок шлёт все значения непрерывно, без запроса на каждый отсчёт: до 20 отсчётов в секунду "
         "на 9600 бит/с. Блок, который поток не принимает, читается обычными запросами"));
+    sLabel4 = new QLabel(this);
+    sLabel4->setObjectName(QStringLiteral("sLabel4"));
+    sLabel4->setGeometry(8, 118, 245, 18);
+    sLabel4->setStyleSheet(QStringLiteral("color: #b00000"));
     sButton1 = MakeButton(this, "sButton1", "Применить", 56);
     sButton2 = MakeButton(this, "sButton2", "Отмена", 136);
 
@@ -115,6 +125,10 @@ TForm3::TForm3(TAppSettings& settings, QWidget* parent, PortLister listPorts)
     connect(sComboBox1, &QComboBox::currentIndexChanged, this, [this](int index) {
         sComboBox1->setToolTip(index >= 0 ? sComboBox1->itemData(index, Qt::ToolTipRole).toString() : QString());
     });
+    connect(sComboBox1, &QComboBox::editTextChanged, this, [this] { ShowRefusal({}); });
+    RefreshTimer = new QTimer(this);
+    RefreshTimer->setInterval(kRefreshMs);
+    connect(RefreshTimer, &QTimer::timeout, this, &TForm3::FillPortList);
     connect(sButton1, &QPushButton::clicked, this, &TForm3::sButton1Click);
     connect(sButton2, &QPushButton::clicked, this, &TForm3::sButton2Click);
 }
@@ -123,43 +137,78 @@ void TForm3::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous()) FormShow();  // not when the system merely restores the window
+    RefreshTimer->start();
+}
+
+void TForm3::hideEvent(QHideEvent* event)
+{
+    RefreshTimer->stop();
+    QDialog::hideEvent(event);
 }
 
 void TForm3::FormShow()
 {
     FillPortList();
-    SelectEntry(sComboBox2, SpeedEntryForCode(settings_.BaudIndex));
-    SelectEntry(sComboBox3, RateEntryForRate(settings_.UpdatesPerSecond));
+    ShowRefusal({});
+    SelectEntry(sComboBox2, SpeedEntryForCode(settings_.BaudIndex), QString::number(BaudRateForCode(settings_.BaudIndex)));
+    SelectEntry(sComboBox3, RateEntryForRate(settings_.UpdatesPerSecond), QString::number(settings_.UpdatesPerSecond));
     sCheckBox1->setChecked(settings_.ContinuousStream);
 }
 
-// Emptied before it is filled, so a name is listed once however often the dialog shows.
-// The entry picked in an earlier showing stays picked while its port is still there.
+// Emptied before it is filled, so a name is listed once however often it is filled.
 void TForm3::FillPortList()
 {
+    std::vector<PortListEntry> ports = listPorts_();
+    if (ports == listed_ && sComboBox1->count() == int(ports.size())) return;  // nothing came or went
+    listed_ = std::move(ports);
     const int index = sComboBox1->currentIndex();
-    const QString picked = index >= 0 ? sComboBox1->itemText(index) : QString();
+    const QString picked = index >= 0 ? sComboBox1->itemData(index, kNameRole).toString() : QString();
     const QString shown = sComboBox1->currentText();
+    const bool typed = index < 0 || shown != sComboBox1->itemText(index);
+    const QSignalBlocker quiet(sComboBox1);  // a refresh is no edit: a refusal shown stays
     sComboBox1->clear();
-    for (const PortListEntry& port : listPorts_()) {
-        sComboBox1->addItem(port.name);
+    int widest = 0;
+    for (const PortListEntry& port : listed_) {
+        sComboBox1->addItem(port.shown(), port.name);
         sComboBox1->setItemData(sComboBox1->count() - 1, port.toolTip, Qt::ToolTipRole);
+        widest = std::max(widest, sComboBox1->fontMetrics().horizontalAdvance(port.shown()));
     }
-    const int again = picked.isEmpty() ? -1 : sComboBox1->findText(picked);
+    // The list drops down as wide as its entries, beyond the box, so each reads whole.
+    sComboBox1->view()->setMinimumWidth(widest + 40);
+    const int again = picked.isEmpty() ? -1 : sComboBox1->findData(picked, kNameRole);
     sComboBox1->setCurrentIndex(again);
-    // A vanished port must not look chosen: with no entry picked, "Применить" ignores the text.
-    sComboBox1->setEditText(!picked.isEmpty() && again < 0 ? kChoosePort : shown);
+    sComboBox1->setToolTip(again >= 0 ? sComboBox1->itemData(again, Qt::ToolTipRole).toString() : QString());
+    if (typed)
+        sComboBox1->setEditText(shown);  // the user's typing, or the prompt
+    else if (again < 0)
+        sComboBox1->setEditText(kChoosePort);  // a vanished port must not look chosen
+}
+
+void TForm3::ShowRefusal(const QString& text)
+{
+    sLabel4->setToolTip(text);
+    sLabel4->setText(sLabel4->fontMetrics().elidedText(text, Qt::ElideRight, sLabel4->width()));
 }
 
 PortBoxes TForm3::Boxes() const
 {
-    return {sComboBox1->currentIndex(), sComboBox1->currentText(), sComboBox2->currentIndex(),
-            sComboBox3->currentIndex(), sCheckBox1->isChecked()};
+    const int port = sComboBox1->currentIndex();
+    return {port,
+            sComboBox1->currentText(),
+            sComboBox2->currentIndex(),
+            sComboBox3->currentIndex(),
+            sCheckBox1->isChecked(),
+            port >= 0 ? sComboBox1->itemText(port) : QString(),
+            port >= 0 ? sComboBox1->itemData(port, kNameRole).toString() : QString()};
 }
 
 void TForm3::sButton1Click()
 {
-    ApplyBoxes(Boxes(), settings_);
+    if (const QString refusal = ApplyBoxes(Boxes(), settings_); !refusal.isEmpty()) {
+        ShowRefusal(refusal);  // the dialog stays, with the text to correct
+        return;
+    }
+    emit Applied();
     hide();
 }
 

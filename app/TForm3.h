@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QTimer;
 
 namespace dp {
 
@@ -20,12 +21,15 @@ class TForm3 : public QDialog {
     Q_OBJECT
 public:
     using PortLister = std::function<std::vector<PortListEntry>()>;
-    explicit TForm3(TAppSettings& settings, QWidget* parent = nullptr, PortLister listPorts = AvailablePorts);
+    explicit TForm3(TAppSettings& settings, QWidget* parent = nullptr, PortLister listPorts = [] { return AvailablePorts(); });
+    static constexpr int kRefreshMs = 1000;
 
     QLabel *sLabel1 = nullptr, *sLabel2 = nullptr, *sLabel3 = nullptr;
     QComboBox *sComboBox1 = nullptr, *sComboBox2 = nullptr, *sComboBox3 = nullptr;
     QCheckBox* sCheckBox1 = nullptr;  // "Непрерывный поток"
+    QLabel* sLabel4 = nullptr;        // why "Применить" did not take the port
     QPushButton *sButton1 = nullptr, *sButton2 = nullptr;
+    QTimer* RefreshTimer = nullptr;   // the port list follows adapters while shown
 
     void FormShow();
     void sButton1Click();
@@ -33,15 +37,23 @@ public:
 
     // The boxes as they stand now.
     PortBoxes Boxes() const;
+    // Lists the ports again where adapters came or went; the pick stays while its
+    // port is there, and text being typed is left alone.
+    void FillPortList();
+
+signals:
+    void Applied();  // "Применить" stored new settings
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
-    void FillPortList();
+    void ShowRefusal(const QString& text);
 
     TAppSettings& settings_;
     PortLister listPorts_;
+    std::vector<PortListEntry> listed_;
 };
 
 }  // namespace dp

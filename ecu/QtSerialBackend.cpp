@@ -3,6 +3,8 @@
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 
+#include "ecu/PortFacts.h"
+
 // The one place that speaks to the operating system's serial driver directly.
 #ifdef Q_OS_UNIX
 #include <poll.h>
@@ -65,18 +67,16 @@ void QtSerialBackend::setBaudIndex(int code)
 void QtSerialBackend::open()
 {
     if (port_.isOpen()) return;
-    port_.setPortName(DeviceForPortName(name_));
+    port_.setPortName(ResolvedDevicePath(DeviceForPortName(name_)));
     if (!port_.open(QIODevice::ReadWrite)) {
-        QString reason = port_.errorString();
-        if (port_.error() == QSerialPort::PermissionError) {
-#ifndef Q_OS_WIN
-            reason += QStringLiteral(
-                "\nThe port may need the \"dialout\" group: sudo usermod -aG dialout $USER, then log in again.");
-#endif
-        }
-        const QString text = QStringLiteral("Unable to open com port (Error: %1)\n%2: %3")
-                                 .arg(int(port_.error()))
-                                 .arg(port_.portName(), reason);
+        const QString reason = port_.errorString();
+        const int code = int(port_.error());
+        // The serial layer calls a taken lock a permission problem; the facts tell them apart.
+        const PortOpenFacts facts = GatherOpenFacts(DeviceForPortName(name_),
+                                                    port_.error() == QSerialPort::PermissionError, lockPlaces_);
+        const QString text = QStringLiteral("Unable to open com port (Error: %1)\n%2")
+                                 .arg(code)
+                                 .arg(OpenFailureAdvice(facts, reason));
         throw SerialError(text.toStdString());
     }
     const bool configured = port_.setBaudRate(BaudRateForCode(baudIndex_)) &&

@@ -4,7 +4,9 @@
 #include <QSerialPort>
 #include <deque>
 #include <string>
+#include <utility>
 
+#include "ecu/PortFacts.h"
 #include "ecu/SerialPort.h"
 
 namespace dp {
@@ -25,6 +27,9 @@ public:
     int inputCount() override;
     bool waitForInput(int ms) override;
 
+    // Where open failures look for the lock file of the program holding the port.
+    void setLockPlaces(LockPlaces places) { lockPlaces_ = std::move(places); }
+
 private:
     void requireOpen() const;
     // Moves what has arrived into rx_; true when anything came.
@@ -38,6 +43,7 @@ private:
     std::deque<uint8_t> rx_;  // received, oldest first
     std::string name_ = "COM1";
     int baudIndex_ = 7;
+    LockPlaces lockPlaces_ = SystemLockPlaces();
 };
 
 }  // namespace dp

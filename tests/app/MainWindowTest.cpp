@@ -108,6 +108,28 @@ TEST_F(MainWindow, StartsDisconnectedWithTheStartupSample)
     EXPECT_TRUE(errors.isEmpty());
 }
 
+// The title tells the port and speed in use, and whether connected; a choice made
+// while connected shows once it takes effect, at the next connection.
+TEST_F(MainWindow, TitleShowsThePortAndSpeedInUseAndTheConnection)
+{
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("DravikProbe — COM1, 9600 бит/с — не подключено"));
+    const auto choose = [this](const char* port, const char* speed) {
+        form3->show();
+        form3->sComboBox1->setCurrentIndex(form3->sComboBox1->findText(QString::fromLatin1(port)));
+        form3->sComboBox2->setCurrentIndex(form3->sComboBox2->findText(QString::fromLatin1(speed)));
+        form3->sButton1->click();
+    };
+    choose("VIRTUAL-ECU", "38400");
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("DravikProbe — VIRTUAL-ECU, 38400 бит/с — не подключено"));
+    form->sButton1->click();
+    ASSERT_TRUE(form->State.Connected);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("DravikProbe — VIRTUAL-ECU, 38400 бит/с — подключено"));
+    choose("VIRTUAL-ECU", "9600");
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("DravikProbe — VIRTUAL-ECU, 38400 бит/с — подключено"));
+    form->sButton1->click();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("DravikProbe — VIRTUAL-ECU, 9600 бит/с — не подключено"));
+}
+
 TEST_F(MainWindow, SwitchesWalkTheStateTable)
 {
     form->sButton1->click();

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include "app/TForm3.h"
 
@@ -19,10 +22,10 @@ class PortDialog : public ::testing::Test {
 protected:
     PortDialog()
     {
-        ports = {{"COM1", "Устройство: COM1"},
-                 {"COM3", "Устройство: COM3\nОписание: USB-SERIAL CH340\nПроизводитель: wch.cn"},
-                 {"ttyUSB0", "Устройство: /dev/ttyUSB0\nСерийный номер: A50285BI"},
-                 {"VIRTUAL-ECU", "Встроенный имитатор ЭБУ"}};
+        ports = {{"COM1", "Устройство: COM1", ""},
+                 {"COM3", "Устройство: COM3\nОписание: USB-SERIAL CH340\nПроизводитель: wch.cn", ""},
+                 {"ttyUSB0", "Устройство: /dev/ttyUSB0\nСерийный номер: A50285BI", ""},
+                 {"VIRTUAL-ECU", "Встроенный имитатор ЭБУ", ""}};
     }
     QStringList Entries(const QComboBox* box) const
     {
@@ -158,25 +161,82 @@ TEST_F(PortDialog, StreamCheckBoxShowsTheSettingAndOnlyApplyStoresIt)
     EXPECT_EQ(settings.PortName, TAppSettings{}.PortName);  // nothing else was picked
 }
 
-TEST_F(PortDialog, TypedPortNameCountsOnlyOverAPickedEntry)
+TEST_F(PortDialog, TypedPortIsCheckedAndARefusalStaysInTheDialog)
 {
     form.show();
+    EXPECT_TRUE(form.sLabel4->text().isEmpty());
     form.sComboBox1->setFocus();
     form.sComboBox1->lineEdit()->clear();
-    QTest::keyClicks(form.sComboBox1->lineEdit(), "COM9");
+    QTest::keyClicks(form.sComboBox1->lineEdit(), "/dev/ttyUSB97");  // not there
+    Pick(form.sComboBox2, "38400");
     form.sButton1->click();
-    EXPECT_EQ(settings.PortName, "COM1");  // nothing picked: the name stays
+    EXPECT_TRUE(form.isVisible());  // refused: the user can correct it
+    EXPECT_TRUE(form.sLabel4->toolTip().startsWith(QStringLiteral("Нет такого порта: /dev/ttyUSB97")));
+    EXPECT_FALSE(form.sLabel4->text().isEmpty());
+    EXPECT_EQ(settings, TAppSettings{});  // nothing stored, the speed neither
 
-    form.show();
-    Pick(form.sComboBox1, "ttyUSB0");
     form.sComboBox1->lineEdit()->selectAll();
-    const QString longName = QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART-if00");
-    QTest::keyClicks(form.sComboBox1->lineEdit(), longName);
+    QTest::keyClicks(form.sComboBox1->lineEdit(), "/dev/null");  // a character device
+    EXPECT_TRUE(form.sLabel4->text().isEmpty());  // typing clears the old reason
     QTest::keyClick(form.sComboBox1->lineEdit(), Qt::Key_Return);  // neither adds an entry nor applies
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.sComboBox1->count(), 4);
     form.sButton1->click();
-    EXPECT_EQ(settings.PortName, longName.left(30).toStdString());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(settings.PortName, "/dev/null");
+    EXPECT_EQ(settings.BaudIndex, 10);
+}
+
+// While shown, the list follows adapters as they come and go, about once a second.
+TEST_F(PortDialog, ListFollowsThePlugWhileShown)
+{
+    EXPECT_FALSE(form.RefreshTimer->isActive());
+    form.show();
+    EXPECT_TRUE(form.RefreshTimer->isActive());
+    EXPECT_LE(form.RefreshTimer->interval(), 1000);
+    ports.insert(ports.begin() + 3, PortListEntry{"/dev/serial/by-id/usb-FTDI-if00-port0", "Устройство: /dev/ttyUSB1",
+                                                  "ttyUSB1 — FTDI, A50285BI"});
+    QElapsedTimer waited;
+    waited.start();
+    while (form.sComboBox1->count() < 5 && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(Entries(form.sComboBox1),
+              QStringList({"COM1", "COM3", "ttyUSB0", "ttyUSB1 — FTDI, A50285BI", "VIRTUAL-ECU"}));
+    // Escape hides the dialog without a close: the refreshing stops all the same.
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form.RefreshTimer->isActive());
+}
+
+// A pick stands for its port's name: it survives refreshes while that port is there,
+// also when the adapter came back under another device name, and typing is left alone.
+TEST_F(PortDialog, PickSurvivesRefreshesWhileItsPortIsThere)
+{
+    const QString stable = QStringLiteral("/dev/serial/by-id/usb-FTDI-if00-port0");
+    ports[2] = {stable, "Устройство: /dev/ttyUSB0", "ttyUSB0 — FTDI, A50285BI"};
+    form.show();
+    Pick(form.sComboBox1, "ttyUSB0 — FTDI, A50285BI");
+    ports.insert(ports.begin(), PortListEntry{"ttyACM0", "Устройство: /dev/ttyACM0", ""});
+    form.FillPortList();  // a refresh tick
+    EXPECT_EQ(form.sComboBox1->currentText(), QStringLiteral("ttyUSB0 — FTDI, A50285BI"));
+
+    ports[3] = {stable, "Устройство: /dev/ttyUSB1", "ttyUSB1 — FTDI, A50285BI"};  // replugged
+    form.FillPortList();
+    EXPECT_EQ(form.sComboBox1->currentText(), QStringLiteral("ttyUSB1 — FTDI, A50285BI"));
+    EXPECT_EQ(form.sComboBox1->toolTip(), QStringLiteral("Устройство: /dev/ttyUSB1"));
+
+    form.sComboBox1->lineEdit()->selectAll();
+    QTest::keyClicks(form.sComboBox1->lineEdit(), "/dev/nu");
+    ports.erase(ports.begin());
+    form.FillPortList();
+    EXPECT_EQ(form.sComboBox1->currentText(), QStringLiteral("/dev/nu"));  // half-typed text stays
+    QTest::keyClicks(form.sComboBox1->lineEdit(), "ll");
+    form.sButton1->click();
+    EXPECT_EQ(settings.PortName, "/dev/null");
+
+    form.show();
+    Pick(form.sComboBox1, "ttyUSB1 — FTDI, A50285BI");
+    form.sButton1->click();
+    EXPECT_EQ(settings.PortName, stable.toStdString());  // the stable name, not the text
 }
 
 TEST_F(PortDialog, EachShowingListsThePortsOnceAndKeepsThePick)
@@ -184,7 +244,7 @@ TEST_F(PortDialog, EachShowingListsThePortsOnceAndKeepsThePick)
     form.show();
     Pick(form.sComboBox1, "ttyUSB0");
     form.sButton2->click();
-    ports.insert(ports.begin(), PortListEntry{"ttyACM0", "Устройство: /dev/ttyACM0"});  // plugged in meanwhile
+    ports.insert(ports.begin(), PortListEntry{"ttyACM0", "Устройство: /dev/ttyACM0", ""});  // plugged in meanwhile
     form.show();
     form.hide();
     form.show();
@@ -217,19 +277,28 @@ TEST_F(PortDialog, NoPortsLeavesTheBoxEmptyAndTheNameAlone)
     EXPECT_EQ(settings.PortName, "COM1");
 }
 
-TEST_F(PortDialog, ValuesTheListsDoNotOfferSelectNothingAndSurviveApply)
+// Values only the settings file can hold: shown as they are with no entry selected, so
+// "Применить" after changing only the port keeps them; a picked entry replaces them.
+TEST_F(PortDialog, ValuesTheListsDoNotOfferAreShownAndSurviveApply)
 {
-    settings.BaudIndex = 3;
+    settings.BaudIndex = 13;
     settings.UpdatesPerSecond = 3;
     form.show();
     EXPECT_EQ(form.sComboBox2->currentIndex(), -1);
-    EXPECT_EQ(form.sComboBox3->currentIndex(), 5);  // as created
-    Pick(form.sComboBox3, "2");
-    form.sButton2->click();
-    form.show();
-    EXPECT_EQ(form.sComboBox3->currentText(), QStringLiteral("2"));  // not reselected
+    EXPECT_EQ(form.sComboBox2->currentText(), QStringLiteral("115200"));
+    EXPECT_EQ(form.sComboBox3->currentIndex(), -1);
+    EXPECT_EQ(form.sComboBox3->currentText(), QStringLiteral("3"));
+    Pick(form.sComboBox1, "COM3");
     form.sButton1->click();
-    EXPECT_EQ(settings.BaudIndex, 3);
+    EXPECT_EQ(settings.PortName, "COM3");
+    EXPECT_EQ(settings.BaudIndex, 13);
+    EXPECT_EQ(settings.UpdatesPerSecond, 3);
+
+    form.show();
+    EXPECT_EQ(form.sComboBox3->currentText(), QStringLiteral("3"));
+    Pick(form.sComboBox3, "2");
+    form.sButton1->click();
+    EXPECT_EQ(settings.BaudIndex, 13);
     EXPECT_EQ(settings.UpdatesPerSecond, 2);
 }
 

@@ -4,53 +4,24 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <ostream>
 
 #include "app/Settings.h"
 #include "common/FileIo.h"
 #include "support/ReadOnlyFile.h"
 #include "support/TinyFileSystem.h"
+#include "support/FileBytes.h"
+#include "support/SettingsFixture.h"
 
-namespace dp {
+namespace dp::test {
 namespace {
 
-QByteArray Read(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-TAppSettings Sample()
-{
-    TAppSettings s;
-    s.PortName = "/dev/ttyUSB0";
-    s.BaudIndex = 10;
-    s.UpdatesPerSecond = 4;
-    s.TitleColor = 0x00112233;
-    s.ScaleColor = 0x00445566;
-    s.NeedleColor = 0xFF00000F;  // a system colour reference stays as it is
-    s.DigitColor = 0x00778899;
-    return s;
-}
-
-class SettingsFile : public ::testing::Test {
-protected:
-    QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("param.bin"));
-};
 
 TEST_F(SettingsFile, RoundTripIsExactly54Bytes)
 {
-    const TAppSettings saved = Sample();
+    const TAppSettings saved = SettingsSample();
     SaveSettings(saved, path);
-    const QByteArray bytes = Read(path);
+    const QByteArray bytes = ReadBytes(path);
     ASSERT_EQ(bytes.size(), kSettingsFileSize);
     EXPECT_EQ(bytes.left(2), QByteArray("DP"));
     EXPECT_EQ(uint8_t(bytes[2]), 12);
@@ -65,18 +36,18 @@ TEST_F(SettingsFile, RoundTripIsExactly54Bytes)
 
 TEST_F(SettingsFile, StreamFlagIsOneMoreByteOnlyWhenOn)
 {
-    TAppSettings on = Sample();
+    TAppSettings on = SettingsSample();
     on.ContinuousStream = true;
     SaveSettings(on, path);
-    const QByteArray withFlag = Read(path);
+    const QByteArray withFlag = ReadBytes(path);
     ASSERT_EQ(withFlag.size(), kSettingsFileSize + 1);
     EXPECT_EQ(withFlag[kStreamFlagOffset], 1);
     TAppSettings loaded;
     LoadSettings(loaded, path);
     EXPECT_EQ(loaded, on);
 
-    SaveSettings(Sample(), path);
-    const QByteArray without = Read(path);
+    SaveSettings(SettingsSample(), path);
+    const QByteArray without = ReadBytes(path);
     ASSERT_EQ(without.size(), kSettingsFileSize);
     EXPECT_EQ(withFlag.left(kSettingsFileSize), without);  // older readers see the same settings
     LoadSettings(loaded, path);  // a 54-byte file turns it off
@@ -95,11 +66,11 @@ TEST_F(SettingsFile, StreamFlagOnlyFromTheValueTheProgramWrites)
         {"other value", QByteArray("\x07", 1), false},
         {"more bytes after it", QByteArray("\x01\x05\x05", 3), true},
     };
-    SaveSettings(Sample(), path);
-    const QByteArray plain = Read(path);
+    SaveSettings(SettingsSample(), path);
+    const QByteArray plain = ReadBytes(path);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Write(path, plain + c.tail);
+        WriteBytes(path, plain + c.tail);
         TAppSettings loaded;
         loaded.ContinuousStream = !c.on;
         LoadSettings(loaded, path);
@@ -112,7 +83,7 @@ TEST_F(SettingsFile, ThirtyCharacterNameFillsTheField)
     TAppSettings s;
     s.PortName = std::string(30, 'x');
     SaveSettings(s, path);
-    const QByteArray bytes = Read(path);
+    const QByteArray bytes = ReadBytes(path);
     EXPECT_EQ(uint8_t(bytes[2]), 30);
     TAppSettings loaded;
     LoadSettings(loaded, path);
@@ -121,8 +92,8 @@ TEST_F(SettingsFile, ThirtyCharacterNameFillsTheField)
 
 TEST_F(SettingsFile, ShortFileKeepsWhatWasReadAndReportsTheEnd)
 {
-    SaveSettings(Sample(), path);
-    Write(path, Read(path).left(42));
+    SaveSettings(SettingsSample(), path);
+    WriteBytes(path, ReadBytes(path).left(42));
     TAppSettings s;
     try {
         LoadSettings(s, path);
@@ -130,7 +101,7 @@ TEST_F(SettingsFile, ShortFileKeepsWhatWasReadAndReportsTheEnd)
     } catch (const IoError& e) {
         EXPECT_STREQ(e.what(), kReadBeyondEnd);
     }
-    const TAppSettings file = Sample(), defaults;
+    const TAppSettings file = SettingsSample(), defaults;
     EXPECT_EQ(s.PortName, file.PortName);
     EXPECT_EQ(s.BaudIndex, file.BaudIndex);
     EXPECT_EQ(s.UpdatesPerSecond, file.UpdatesPerSecond);
@@ -145,7 +116,7 @@ TEST_F(SettingsFile, MissingOrForeignFileKeepsDefaults)
     TAppSettings s;
     LoadSettings(s, path);
     EXPECT_EQ(s, TAppSettings{});
-    Write(path, QByteArray(54, 'Z'));
+    WriteBytes(path, QByteArray(54, 'Z'));
     LoadSettings(s, path);
     EXPECT_EQ(s, TAppSettings{});
 }
@@ -162,13 +133,13 @@ TEST_F(SettingsFile, ValuesTheDialogsNeverWriteFallBackToDefaults)
         {"name length 255", 2, QByteArray("\xFF", 1)},
         {"speed code 16", 33, QByteArray("\x10", 1)},
     };
-    SaveSettings(Sample(), path);
-    const QByteArray good = Read(path);
+    SaveSettings(SettingsSample(), path);
+    const QByteArray good = ReadBytes(path);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QByteArray bad = good;
         bad.replace(c.offset, c.bytes.size(), c.bytes);
-        Write(path, bad);
+        WriteBytes(path, bad);
         TAppSettings s;
         ASSERT_NO_THROW(LoadSettings(s, path));
         const TAppSettings defaults;
@@ -177,7 +148,7 @@ TEST_F(SettingsFile, ValuesTheDialogsNeverWriteFallBackToDefaults)
         } else {
             EXPECT_EQ(s.BaudIndex, defaults.BaudIndex);
         }
-        EXPECT_EQ(s.DigitColor, Sample().DigitColor);  // the rest still loads
+        EXPECT_EQ(s.DigitColor, SettingsSample().DigitColor);  // the rest still loads
     }
 }
 
@@ -200,7 +171,7 @@ TEST_F(SettingsFile, RefreshRatesTheTimerCanUseAreKept)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TAppSettings stored = Sample();
+        TAppSettings stored = SettingsSample();
         stored.UpdatesPerSecond = c.stored;
         SaveSettings(stored, path);
         TAppSettings s;
@@ -213,12 +184,12 @@ TEST_F(SettingsFile, RefreshRatesTheTimerCanUseAreKept)
 
 TEST_F(SettingsFile, FailedSaveLeavesTheOldFile)
 {
-    SaveSettings(Sample(), path);
-    const QByteArray before = Read(path);
+    SaveSettings(SettingsSample(), path);
+    const QByteArray before = ReadBytes(path);
     // A parent that is a regular file cannot hold the new file, not even for root.
     const QString blocked = path + QStringLiteral("/param.bin");
     EXPECT_THROW(SaveSettings(TAppSettings{}, blocked), IoError);
-    EXPECT_EQ(Read(path), before);
+    EXPECT_EQ(ReadBytes(path), before);
 }
 
 QStringList FilesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
@@ -227,11 +198,11 @@ QStringList FilesIn(const QString& folder) { return QDir(folder).entryList(QDir:
 // system's reason and leave the old file whole, not report success over an empty one.
 TEST(SettingsOnAFullDisk, SaveFailsWithTheReasonAndKeepsTheOldFile)
 {
-    test::TinyFileSystem disk(64);
+    TinyFileSystem disk(64);
     if (!disk.mounted()) GTEST_SKIP() << disk.whyNot().toStdString();
     const QString path = disk.filePath(QStringLiteral("param.bin"));
-    SaveSettings(Sample(), path);
-    const QByteArray before = Read(path);
+    SaveSettings(SettingsSample(), path);
+    const QByteArray before = ReadBytes(path);
     disk.Fill();
     try {
         SaveSettings(TAppSettings{}, path);
@@ -239,7 +210,7 @@ TEST(SettingsOnAFullDisk, SaveFailsWithTheReasonAndKeepsTheOldFile)
     } catch (const IoError& e) {
         EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QStringLiteral("No space left on device")), -1) << e.what();
     }
-    EXPECT_EQ(Read(path), before);
+    EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(FilesIn(disk.path()), (QStringList{QStringLiteral("filler"), QStringLiteral("param.bin")}));
 }
 
@@ -256,7 +227,7 @@ TEST(SettingsInAnUnwritableFolder, WritableFileIsOverwrittenInPlace)
     for (const Case& c : {Case{"old file", true, false}, Case{"no old file", false, false},
                           Case{"old file on a full disk", true, true}}) {
         SCOPED_TRACE(c.name);
-        test::TinyFileSystem disk(64);
+        TinyFileSystem disk(64);
         if (!disk.mounted()) GTEST_SKIP() << disk.whyNot().toStdString();
         const QString folder = disk.filePath(QStringLiteral("work"));
         ASSERT_TRUE(QDir().mkdir(folder));
@@ -265,16 +236,16 @@ TEST(SettingsInAnUnwritableFolder, WritableFileIsOverwrittenInPlace)
         old.PortName = "COM12345678901234567890";  // a longer name than the new one
         if (c.oldFile) SaveSettings(old, path);
         if (c.fullDisk) disk.Fill();
-        const test::UnwritableFolder unwritable(folder);
+        const UnwritableFolder unwritable(folder);
         if (!unwritable.enforced()) GTEST_SKIP() << "this file system lets every new file in";
         if (c.oldFile) {
-            ASSERT_NO_THROW(SaveSettings(Sample(), path));
-            EXPECT_EQ(Read(path).size(), kSettingsFileSize);
+            ASSERT_NO_THROW(SaveSettings(SettingsSample(), path));
+            EXPECT_EQ(ReadBytes(path).size(), kSettingsFileSize);
             TAppSettings loaded;
             LoadSettings(loaded, path);
-            EXPECT_EQ(loaded, Sample());
+            EXPECT_EQ(loaded, SettingsSample());
         } else {
-            EXPECT_THROW(SaveSettings(Sample(), path), IoError);
+            EXPECT_THROW(SaveSettings(SettingsSample(), path), IoError);
         }
         EXPECT_EQ(FilesIn(folder), c.oldFile ? QStringList{QStringLiteral("param.bin")} : QStringList{});
     }
@@ -282,11 +253,11 @@ TEST(SettingsInAnUnwritableFolder, WritableFileIsOverwrittenInPlace)
 
 TEST_F(SettingsFile, ReadOnlyFileStillLoads)
 {
-    SaveSettings(Sample(), path);
-    const test::ReadOnlyFile readOnly(path);
+    SaveSettings(SettingsSample(), path);
+    const ReadOnlyFile readOnly(path);
     TAppSettings s;
     LoadSettings(s, path);
-    EXPECT_EQ(s, Sample());
+    EXPECT_EQ(s, SettingsSample());
 }
 
 TEST(RefreshInterval, RoundsToWholeMilliseconds)
@@ -296,4 +267,4 @@ TEST(RefreshInterval, RoundsToWholeMilliseconds)
 }
 
 }  // namespace
-}  // namespace dp
+}  // namespace dp::test

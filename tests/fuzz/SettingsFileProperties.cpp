@@ -17,6 +17,18 @@ namespace {
 
 uint32_t U32At(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
+// The short name field for a name: its first 30 characters, '?' for those outside
+// Latin-1.
+QByteArray ShortFieldOf(const QString& name)
+{
+    QByteArray field;
+    for (const uint letter : name.toUcs4()) {
+        if (field.size() == kPortNameMax) break;
+        field += letter <= 0xFF ? char(letter) : '?';
+    }
+    return field;
+}
+
 // Settings unlike the defaults, to show which fields a load replaced.
 TAppSettings Sentinel()
 {
@@ -55,19 +67,26 @@ void CheckSettingsFileInput(const uint8_t* data, std::size_t size)
         return;
     }
 
-    // What the program can use: a name of at most 30 Latin-1 characters, a speed code,
-    // a rate the refresh timer can run at.
-    const QString name = QString::fromStdString(loaded.PortName);
-    DP_PROPERTY(name.size() <= kPortNameMax);
-    DP_PROPERTY(std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 256; }));
+    // What the program can use: a speed code, a rate the refresh timer can run at.
     DP_PROPERTY(loaded.BaudIndex <= 15);
     DP_PROPERTY(IsUsableRate(loaded.UpdatesPerSecond));
 
-    // Values the program could have written come back exactly.
+    // Values the program could have written come back exactly. The name is the short
+    // field's, or the whole-name field's where that is complete, UTF-8 and agrees with it.
     const TAppSettings defaults;
     const int length = data[2];
-    const std::string fileName(reinterpret_cast<const char*>(data + 3), std::size_t(std::min(length, kPortNameMax)));
-    DP_PROPERTY(name.toLatin1() == QByteArray::fromStdString(length <= kPortNameMax ? fileName : defaults.PortName));
+    const QByteArray shortName(reinterpret_cast<const char*>(data + 3), std::min(length, kPortNameMax));
+    QString expected = length <= kPortNameMax ? QString::fromLatin1(shortName) : QString::fromStdString(defaults.PortName);
+    if (length <= kPortNameMax && size >= std::size_t(kSettingsFileSize + 3)) {
+        const std::size_t n = std::size_t(data[kSettingsFileSize + 1]) | std::size_t(data[kSettingsFileSize + 2]) << 8;
+        if (size >= std::size_t(kSettingsFileSize + 3) + n) {
+            const QByteArray whole(reinterpret_cast<const char*>(data + kSettingsFileSize + 3), qsizetype(n));
+            const QString decoded = QString::fromUtf8(whole);
+            if (decoded.toUtf8() == whole && ShortFieldOf(decoded) == shortName) expected = decoded;
+        }
+    }
+    const QString name = QString::fromStdString(loaded.PortName);
+    DP_PROPERTY(name == expected);
     DP_PROPERTY(loaded.BaudIndex == (data[33] <= 15 ? data[33] : defaults.BaudIndex));
     const auto ups = int32_t(U32At(data + 34));
     DP_PROPERTY(loaded.UpdatesPerSecond == (IsUsableRate(ups) ? ups : defaults.UpdatesPerSecond));
@@ -77,12 +96,15 @@ void CheckSettingsFileInput(const uint8_t* data, std::size_t size)
     const bool stream = size > std::size_t(kStreamFlagOffset) && data[kStreamFlagOffset] == 1;
     DP_PROPERTY(loaded.ContinuousStream == stream);
 
-    // The round trip: saved, the file is 54 bytes (55 with the stream on) and loads back
-    // to the same settings.
+    // The round trip: saved, the file is 54 bytes, one more with the stream on or a name
+    // the short field does not hold, and the whole name after that; it loads back to the
+    // same settings.
     const QString copy = ScratchPath("param-copy.bin");
     SaveSettings(loaded, copy);
     QFile saved(copy);
-    DP_PROPERTY(saved.size() == kSettingsFileSize + (stream ? 1 : 0));
+    const bool whole = QString::fromLatin1(ShortFieldOf(name)) != name;
+    const qint64 tail = whole ? 1 + 2 + name.toUtf8().size() : (stream ? 1 : 0);
+    DP_PROPERTY(saved.size() == kSettingsFileSize + tail);
     TAppSettings again = Sentinel();
     LoadSettings(again, copy);
     DP_PROPERTY(again == loaded);
