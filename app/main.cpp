@@ -13,6 +13,9 @@
 #include "ecu/TForm6.h"
 #include "log/SampleLog.h"
 #include "log/TForm2.h"
+#ifdef Q_OS_UNIX
+#include "app/UnixSignals.h"
+#endif
 
 int main(int argc, char** argv)
 {
@@ -38,6 +41,12 @@ int main(int argc, char** argv)
     dp::TForm6 form6(&form1);
     dp::TForm7 form7(&form1);
     form1.attachWindows({&form2, &form3, &form4, &form5, &form6, &form7});
+#ifdef Q_OS_UNIX
+    // After the start-up questions: a logout or a kill then ends the program as a close
+    // that asks nothing.
+    dp::UnixSignals endings;
+    QObject::connect(&endings, &dp::UnixSignals::received, &form1, &dp::TForm1::EndFromOutside);
+#endif
     form1.showMaximized();
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "log/Journal.h"
 
+#include "common/DiskSync.h"
 #include "common/FileIo.h"
 #include "log/LogFile.h"
 
@@ -50,11 +51,20 @@ void Journal::Append(const TEngineSample& sample)
     if (!file_.isOpen()) {
         TakeLock();
         OpenOrThrow(file_, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+        syncedSize_ = 0;
         std::memcpy(bytes.data(), kLogMagic, kMagicSize);
         size = kMagicSize;
     }
     SampleToBytes(sample, bytes.data() + size);
     WriteExact(file_, bytes.data(), size + qint64(kSampleSize));
+}
+
+void Journal::Sync()
+{
+    if (UnsyncedBytes() == 0) return;
+    const qint64 size = file_.size();
+    ForceToDisk(file_);
+    syncedSize_ = size;
 }
 
 void Journal::Discard()
@@ -70,7 +80,10 @@ LeftJournal Journal::Examine()
 {
     const QFileInfo info(path_);
     if (!info.exists()) return LeftJournal::None;
-    if (!lock_.tryLock(0)) return LeftJournal::InUse;
+    // Only a lock held by a running program means "in use". A folder that takes no lock
+    // file (read-only, say) still holds the user's samples: they are read, and this run
+    // writes nothing there (its writes meet the same refusal).
+    if (!lock_.tryLock(0) && lock_.error() == QLockFile::LockFailedError) return LeftJournal::InUse;
     QFile file(path_);
     char magic[kMagicSize] = {};
     const qint64 got = info.isFile() && file.open(QIODevice::ReadOnly) ? file.read(magic, kMagicSize) : -1;
@@ -99,6 +112,7 @@ void Journal::Resume(std::size_t records)
         file_.close();
         throw error;
     }
+    syncedSize_ = 0;  // forced again with the first sync: the cut may not be on disk yet
 }
 
 QString Journal::KeepAside()
@@ -112,7 +126,8 @@ QString Journal::KeepAside()
     lock_.unlock();
     if (!renamed) {
         // It stays where it is, and this run must neither overwrite nor remove it.
-        blocked_ = QStringLiteral("%1: %2").arg(path_, file.errorString());
+        blocked_ = QStringLiteral("%1: cannot be renamed to %2, left as it is: %3")
+                       .arg(path_, QFileInfo(name).fileName(), file.errorString());
         throw IoError(blocked_);
     }
     return name;

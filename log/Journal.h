@@ -20,7 +20,8 @@ inline const QString kJournalFileName = QStringLiteral("journal.dgz");
 // What start-up finds at the journal's name.
 enum class LeftJournal {
     None,         // no file, or one with no complete record (it is removed)
-    Recoverable,  // the magic and at least one complete record
+    Recoverable,  // the magic and at least one complete record (also in a folder
+                  // this run cannot write: it is read all the same)
     InUse,        // another running program is recording into it
     Foreign,      // a file that is no journal: left alone, and this run keeps no journal
 };
@@ -40,6 +41,11 @@ public:
     void Append(const TEngineSample& sample);
     // Closes the file and deletes it.
     void Discard();
+    // Forces the records appended since the last time onto the disk, where a power
+    // cut cannot take them; a disk round trip, so not per record. Throws IoError.
+    void Sync();
+    // Bytes appended that are not yet forced to disk.
+    qint64 UnsyncedBytes() const { return file_.isOpen() ? file_.size() - syncedSize_ : 0; }
 
     // Start-up: looks at what a run that did not end normally left behind, and takes
     // the journal's lock when there is something to recover.
@@ -58,6 +64,7 @@ private:
     QFile file_;
     QLockFile lock_;
     QString blocked_;  // why this run may not write the journal at all
+    qint64 syncedSize_ = 0;  // of the open file, forced to disk
 };
 
 }  // namespace dp
