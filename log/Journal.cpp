@@ -1,6 +1,5 @@
 #include "log/Journal.h"
 
-#include "common/DiskSync.h"
 #include "common/FileIo.h"
 #include "log/LogFile.h"
 
@@ -50,8 +49,8 @@ void Journal::Append(const TEngineSample& sample)
     qint64 size = 0;
     if (!file_.isOpen()) {
         TakeLock();
+        syncer_.Reset();
         OpenOrThrow(file_, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
-        syncedSize_ = 0;
         std::memcpy(bytes.data(), kLogMagic, kMagicSize);
         size = kMagicSize;
     }
@@ -61,10 +60,17 @@ void Journal::Append(const TEngineSample& sample)
 
 void Journal::Sync()
 {
-    if (UnsyncedBytes() == 0) return;
-    const qint64 size = file_.size();
-    ForceToDisk(file_);
-    syncedSize_ = size;
+    if (!file_.isOpen()) return;
+    if (const QString failure = syncer_.Failure(); !failure.isEmpty()) throw IoError(failure);
+    if (UnsyncedBytes() > 0) syncer_.Start(file_, file_.size());
+}
+
+void Journal::SyncAndWait()
+{
+    syncer_.Wait();
+    Sync();
+    syncer_.Wait();
+    if (const QString failure = syncer_.Failure(); !failure.isEmpty()) throw IoError(failure);
 }
 
 void Journal::Discard()
@@ -105,6 +111,7 @@ LeftJournal Journal::Examine()
 void Journal::Resume(std::size_t records)
 {
     TakeLock();
+    syncer_.Reset();
     OpenOrThrow(file_, QIODevice::ReadWrite | QIODevice::Unbuffered);
     const qint64 end = kMagicSize + qint64(records * kSampleSize);
     if (!file_.resize(end) || !file_.seek(end)) {
@@ -112,7 +119,6 @@ void Journal::Resume(std::size_t records)
         file_.close();
         throw error;
     }
-    syncedSize_ = 0;  // forced again with the first sync: the cut may not be on disk yet
 }
 
 QString Journal::KeepAside()

@@ -118,7 +118,7 @@ QString LogKeeper::KeepJournalForRecovery()
     QString failure;
     if (journal_ && !journalFailed_) {
         try {
-            journal_->Sync();
+            journal_->SyncAndWait();
         } catch (const IoError& e) {
             failure = JournalFailed(e);
         }

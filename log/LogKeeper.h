@@ -39,8 +39,13 @@ public:
     // failure returns its text for one report, as Record does.
     QString SyncJournal(double nowSeconds);
     static constexpr double kSyncSeconds = 0.5;
-    // Journal bytes not yet forced to disk.
+    // Journal bytes not yet on the disk.
     qint64 UnsyncedJournalBytes() const { return journal_ ? journal_->UnsyncedBytes() : 0; }
+    // Waits for a sync under way (tests and benchmarks: as a disk faster than a tick).
+    void WaitForJournalSync()
+    {
+        if (journal_) journal_->WaitForSync();
+    }
     // Samples recorded (or recovered) since the log was last saved, cleared or loaded.
     bool HasUnsaved() const { return unsaved_; }
 

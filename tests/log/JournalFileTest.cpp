@@ -134,6 +134,7 @@ TEST_F(JournalFile, SyncForcesWhatWasAppended)
     journal.Append(test::MakeSample(2));
     EXPECT_EQ(journal.UnsyncedBytes(), 2 + 2 * 60);
     journal.Sync();
+    journal.WaitForSync();
     EXPECT_EQ(journal.UnsyncedBytes(), 0);
     journal.Append(test::MakeSample(3));
     EXPECT_EQ(journal.UnsyncedBytes(), 60);
@@ -155,6 +156,7 @@ TEST_F(JournalFile, KeeperForcesTheJournalWithinASecondNotPerSample)
         now += 0.05;
         const qint64 before = keeper.UnsyncedJournalBytes();
         EXPECT_TRUE(keeper.SyncJournal(now).isEmpty());
+        keeper.WaitForJournalSync();  // a disk that is done within a tick
         syncs += before > 0 && keeper.UnsyncedJournalBytes() == 0;
         EXPECT_TRUE(keeper.Record(test::MakeSample(i)).isEmpty());
         worst = std::max(worst, keeper.UnsyncedJournalBytes());
@@ -162,7 +164,10 @@ TEST_F(JournalFile, KeeperForcesTheJournalWithinASecondNotPerSample)
     EXPECT_LT(worst, kSecondOfSamples);
     EXPECT_GE(syncs, 5);
     EXPECT_LE(syncs, 20);
-    for (int i = 0; i < 20; ++i) EXPECT_TRUE(keeper.SyncJournal(now += 0.05).isEmpty());
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_TRUE(keeper.SyncJournal(now += 0.05).isEmpty());
+        keeper.WaitForJournalSync();
+    }
     EXPECT_EQ(keeper.UnsyncedJournalBytes(), 0);
     keeper.EndSession();
 }
