@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QFont>
 
+#include <exception>
+#include <memory>
+
 #include "app/AppIcon.h"
 #include "app/Skin.h"
 #include "app/TForm1.h"
@@ -44,8 +47,13 @@ int main(int argc, char** argv)
 #ifdef Q_OS_UNIX
     // After the start-up questions: a logout or a kill then ends the program as a close
     // that asks nothing.
-    dp::UnixSignals endings;
-    QObject::connect(&endings, &dp::UnixSignals::received, &form1, &dp::TForm1::EndFromOutside);
+    std::unique_ptr<dp::UnixSignals> endings;
+    try {
+        endings = std::make_unique<dp::UnixSignals>();
+        QObject::connect(endings.get(), &dp::UnixSignals::received, &form1, &dp::TForm1::EndFromOutside);
+    } catch (const std::exception& e) {
+        qWarning("%s", e.what());  // the program works without; a signal then ends it at once
+    }
 #endif
     form1.showMaximized();
     return app.exec();
