@@ -298,8 +298,9 @@ void TForm1::Timer1Timer()
         *redrawRequested_ = false;
     }
     const double now = services_.nowSeconds();
-    // Recorded samples reach the disk within a second, whatever the state.
-    if (const QString failure = keeper_.SyncJournal(now); !failure.isEmpty()) ReportError(failure);
+    // Recorded samples reach the disk within a second, whatever the state. A failure's
+    // box lets ticks run meanwhile; this one's time is then past.
+    if (const QString failure = keeper_.SyncJournal(now); !failure.isEmpty()) return ReportError(failure);
     if (!State.Connected) return;
     AdvanceClock(State, now);
     Label9->setText(FormatClock(State.ConnectionClock, QLocale().decimalPoint().at(0)));
