@@ -1,8 +1,7 @@
 #pragma once
 // Shows errors one at a time. While a report is on screen the refresh timer keeps
-// firing. A report raised by a failing tick holds the ticks back until it closes, so
-// that failing ticks neither stack boxes nor start an exchange from inside the open
-// box's event loop; any other report (a failed save, say) lets recording go on.
+// firing and the recording goes on; a failing tick raises no report (the main window
+// waits for a lost adapter instead).
 
 #include <QString>
 #include <functional>
@@ -20,22 +19,19 @@ public:
 
     // Returns whether the report was shown: not while another box is up, which
     // already has the user's attention.
-    bool report(const QString& text, bool fromFailingTick = false)
+    bool report(const QString& text)
     {
         if (showing_) return false;
         showing_ = true;
-        holdsTicks_ = fromFailingTick;
         presenter_(text);
-        showing_ = holdsTicks_ = false;
+        showing_ = false;
         return true;
     }
     bool isShowing() const { return showing_; }
-    bool holdsTicks() const { return holdsTicks_; }
 
 private:
     Presenter presenter_;
     bool showing_ = false;
-    bool holdsTicks_ = false;
 };
 
 }  // namespace dp

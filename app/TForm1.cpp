@@ -173,12 +173,21 @@ void TForm1::ApplyControls()
         button->setChecked(look->down);
         button->setEnabled(look->enabled);
     }
-    for (QPushButton* b : {sButton4, sButton5, sButton6}) b->setEnabled(looks.commandsEnabled);
-    N8->setEnabled(looks.commandsEnabled);
-    if (windows_.form4) windows_.form4->FollowConnection(State.Connected);
+    // Nothing that sends is usable while the adapter is gone.
+    const bool commands = looks.commandsEnabled && !adapterWatch_.lost();
+    for (QPushButton* b : {sButton4, sButton5, sButton6}) b->setEnabled(commands);
+    N8->setEnabled(commands);
+    if (windows_.form4) windows_.form4->FollowConnection(State.Connected && !adapterWatch_.lost());
     ShowPortInTitle();
-    if (!State.Connected || !State.Reading) replyWatch_.Stopped();
-    Label10->setText(replyWatch_.StatusText());
+    if (!State.Connected || !State.Reading || adapterWatch_.lost()) replyWatch_.Stopped();
+    ShowLinkStatus();
+}
+
+void TForm1::ShowLinkStatus()
+{
+    const bool lost = adapterWatch_.lost();
+    Label10->setText(lost ? adapterWatch_.StatusText() : replyWatch_.StatusText());
+    Label10->setToolTip(lost ? adapterWatch_.StatusHint() : QStringLiteral("Связь с ECU"));
 }
 
 void TForm1::Guarded(const std::function<void()>& f)
@@ -199,13 +208,13 @@ void TForm1::sButton1Click()
 {
     bool unanswered = false;
     Guarded([this, &unanswered] {
+        adapterWatch_.Stop();  // a lost adapter is waited for no longer
         if (!State.Connected) {
             Timer1->setInterval(RefreshIntervalMs(Settings.UpdatesPerSecond));
             port_.setPortName(Settings.PortName);
             port_.setBaudIndex(Settings.BaudIndex);
             link_.SetBitRate(BaudRateForCode(Settings.BaudIndex));
             port_.open();
-            tickFailing_ = false;
             if (link_.EcuInit()) {
                 State.Connected = true;
                 portInUse_ = Settings.PortName;
@@ -239,7 +248,8 @@ void TForm1::sButton2Click()
         if (!EndActiveTest(false)) return;
         State.Reading = true;
         ApplyControls();
-        Guarded([this] { source_.Resume(); });
+        // A lost adapter's return restarts the stream with the next reading.
+        if (!adapterWatch_.lost()) Guarded([this] { source_.Resume(); });
         ShowStreamStatus();
     }
 }
@@ -325,28 +335,35 @@ void TForm1::N9Click()
 
 void TForm1::Timer1Timer()
 {
-    // While a failing tick's error box is up its event loop still delivers ticks; they
-    // stay off the port. Other boxes let the recording go on.
-    if (errors_.holdsTicks()) return;
     if (redrawRequested_ && *redrawRequested_) {
         ShowSample(LiveSample);
         *redrawRequested_ = false;
     }
     const double now = services_.nowSeconds();
+    // Recorded samples reach the disk within a second, whatever the state. A failure's
+    // box lets ticks run meanwhile; this one's time is then past.
+    if (const QString failure = keeper_.SyncJournal(now); !failure.isEmpty()) return ReportError(failure);
     if (!State.Connected) return;
     AdvanceClock(State, now);
     Label9->setText(FormatClock(State.ConnectionClock, QLocale().decimalPoint().at(0)));
+    if (adapterWatch_.lost()) {
+        if (!adapterWatch_.TryReturn(now)) return;
+        ApplyControls();
+    }
     if (!State.Reading) return;
     bool answered = false;
     try {
         answered = source_.Acquire(LiveSample, State.ConnectionClock);
     } catch (const SerialError& e) {
-        // A pulled adapter fails every tick; one report per run of failures is enough,
-        // so the user can still reach "Отключиться" between ticks.
-        if (!tickFailing_) tickFailing_ = errors_.report(QString::fromStdString(e.what()), true);
+        // The adapter has gone (pulled, or reset by a voltage dip): said once beside the
+        // clock, with no box per tick; the recording stays on and the adapter is waited for.
+        if (adapterWatch_.Lost(QString::fromStdString(e.what()), now)) {
+            // A test the unit may still run is shown so, and nothing more goes to the port.
+            if (windows_.form4) windows_.form4->PortLost();
+            ApplyControls();
+        }
         return;
     }
-    tickFailing_ = false;
     ShowStreamStatus();
     replyWatch_.Reading(answered, now);
     Label10->setText(replyWatch_.StatusText());

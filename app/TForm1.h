@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/AdapterWatch.h"
 #include "app/ComPort.h"
 #include "app/ErrorReporter.h"
 #include "app/Questions.h"
@@ -116,6 +117,10 @@ public:
     void N8Click();
     void N9Click();
     void Timer1Timer();
+    // A close that asks nothing, for a logout, a shutdown or a kill: reading stops, a
+    // running test ends, the settings are written and unsaved samples stay in the
+    // journal for the next start to offer; then the program ends with exit code 0.
+    void EndFromOutside();
 
     void ArrangeDashboard();
     void ShowSample(const TEngineSample& sample);
@@ -134,7 +139,12 @@ private:
     bool EndActiveTest(bool closeWindow);
     // Live reading gives way to the active tests; false when the stream could not be stopped.
     bool StopReadingForTests();
-    void ReportError(const QString& text) { errors_.report(text); }
+    // Once the program is ended from outside nobody may be there to close a box.
+    void ReportError(const QString& text)
+    {
+        if (endingFromOutside_) qWarning("%s", qPrintable(text));
+        else errors_.report(text);
+    }
     void Guarded(const std::function<void()>& f);  // runs f, reporting serial, file and memory errors
     // Stops the unit's stream before something else uses the port; errors reported.
     void PauseStream();
@@ -142,6 +152,8 @@ private:
     void PauseStreamQuietly();
     void ShowStreamStatus();
     void ShowPortInTitle();
+    // Beside the clock: a lost adapter, else a silent unit.
+    void ShowLinkStatus();
     // What keeps recorded samples from being lost (TForm1Log.cpp).
     void OfferJournalRecovery();
     bool OfferToSaveUnsaved();  // false: the user cancelled, or saving failed
@@ -162,11 +174,12 @@ private:
     std::unique_ptr<GaugeCaches> gaugeCaches_;
     SecondaryWindows windows_;
     bool* redrawRequested_ = nullptr;
-    bool tickFailing_ = false;  // the previous reading tick failed on the port
     ReplyWatch replyWatch_;
     // The port and speed of the open connection; the settings may change meanwhile.
     std::string portInUse_;
     int baudInUse_ = 0;
+    AdapterWatch adapterWatch_{port_, link_, source_};
+    bool endingFromOutside_ = false;
 };
 
 }  // namespace dp

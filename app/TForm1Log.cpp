@@ -133,4 +133,24 @@ void TForm1::closeEvent(QCloseEvent* event)
     QCoreApplication::quit();
 }
 
+void TForm1::EndFromOutside()
+{
+    if (endingFromOutside_) return;
+    endingFromOutside_ = true;
+    Timer1->stop();
+    PauseStreamQuietly();
+    EndActiveTest(true);
+    try {
+        SaveSettings(Settings, services_.settingsFile);
+    } catch (const IoError& e) {
+        ReportError(QString::fromStdString(e.what()));
+    }
+    // Not discarded: what was not saved is offered at the next start.
+    const QString journalFailure = keeper_.KeepJournalForRecovery();
+    if (!journalFailure.isEmpty()) ReportError(journalFailure);
+    port_.close();
+    // Also ends the event loop of a box or question that may be open.
+    QCoreApplication::exit(0);
+}
+
 }  // namespace dp

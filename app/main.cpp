@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QFont>
 
+#include <exception>
+#include <memory>
+
 #include "app/AppIcon.h"
 #include "app/Skin.h"
 #include "app/TForm1.h"
@@ -13,6 +16,9 @@
 #include "ecu/TForm6.h"
 #include "log/SampleLog.h"
 #include "log/TForm2.h"
+#ifdef Q_OS_UNIX
+#include "app/UnixSignals.h"
+#endif
 
 int main(int argc, char** argv)
 {
@@ -38,6 +44,17 @@ int main(int argc, char** argv)
     dp::TForm6 form6(&form1);
     dp::TForm7 form7(&form1);
     form1.attachWindows({&form2, &form3, &form4, &form5, &form6, &form7});
+#ifdef Q_OS_UNIX
+    // After the start-up questions: a logout or a kill then ends the program as a close
+    // that asks nothing.
+    std::unique_ptr<dp::UnixSignals> endings;
+    try {
+        endings = std::make_unique<dp::UnixSignals>();
+        QObject::connect(endings.get(), &dp::UnixSignals::received, &form1, &dp::TForm1::EndFromOutside);
+    } catch (const std::exception& e) {
+        qWarning("%s", e.what());  // the program works without; a signal then ends it at once
+    }
+#endif
     form1.showMaximized();
     return app.exec();
 }

@@ -4,9 +4,14 @@
 // the dashboard drawn, the sample recorded), with and without the journal; and the
 // recording step alone, with and without the journal, over many samples. CPU time of
 // the process (user and system, so the journal's write calls count), medians of
-// alternating rounds, since the machine may be shared.
+// alternating rounds, since the machine may be shared. Forcing the journal to disk
+// waits for the disk rather than using the processor, so its share is wall time:
+// the refresh ticks' calls at 20 samples a second, in a folder on the disk the
+// program would use (the working folder, or the one given as the argument).
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -18,6 +23,7 @@
 #include <vector>
 
 #include "app/TForm1.h"
+#include "log/Journal.h"
 #include "log/LogKeeper.h"
 #include "log/SampleLog.h"
 #include "sim/SimClock.h"
@@ -29,6 +35,7 @@ namespace {
 constexpr int kRounds = 7;
 constexpr int kTicksPerRound = 100;
 constexpr int kRecordsPerRound = 20000;
+constexpr int kSyncSamples = 1200;  // a minute at 20 a second: 120 disk syncs
 
 double CpuSeconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
 
@@ -88,6 +95,39 @@ double Records(dp::LogKeeper& keeper, int n)
     return (CpuSeconds() - start) / n;
 }
 
+// Wall seconds per recorded sample that the refresh ticks spend on forcing the journal
+// to disk, with the calls they make at 20 samples a second; and (syncWait) the wall
+// seconds of one disk round trip itself, which the helper thread waits out.
+double SyncWallPerSample(const QString& folder, int n, double& syncWait)
+{
+    dp::SampleLog log;
+    dp::LogKeeper keeper(log, folder + QStringLiteral("/bench-sync-journal.dgz"));
+    dp::TEngineSample sample;
+    double now = 100.0;
+    qint64 syncNs = 0;
+    QElapsedTimer timer;
+    for (int i = 0; i < n; ++i) {
+        now += 0.05;
+        timer.start();
+        if (!keeper.SyncJournal(now).isEmpty()) std::fprintf(stderr, "journal sync failed\n");
+        syncNs += timer.nsecsElapsed();
+        keeper.WaitForJournalSync();  // done before the next tick, 50 ms on, as a disk is
+        sample.Time = float(now);
+        sample.EngineSpeed = float(800 + i % 5000);
+        if (!keeper.Record(sample).isEmpty()) std::fprintf(stderr, "journal failed\n");
+    }
+    dp::Journal journal(folder + QStringLiteral("/bench-sync-once.dgz"));
+    journal.Append(sample);
+    journal.SyncAndWait();
+    journal.Append(sample);
+    timer.start();
+    journal.SyncAndWait();
+    syncWait = double(timer.nsecsElapsed()) * 1e-9;
+    journal.Discard();
+    keeper.EndSession();
+    return double(syncNs) * 1e-9 / n;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -115,6 +155,13 @@ int main(int argc, char** argv)
         with.EndSession();
     }
 
+    // On the disk the program would write to, not a memory file system.
+    QTemporaryDir syncDir(QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath())
+                              .filePath(QStringLiteral("bench-journal-XXXXXX")));
+    std::vector<double> syncWall, syncWait(kRounds);
+    for (int round = 0; round < kRounds; ++round)
+        syncWall.push_back(SyncWallPerSample(syncDir.path(), kSyncSamples, syncWait[std::size_t(round)]));
+
     const double tick = Median(tickPlain), tickJ = Median(tickJournal);
     const double journalCost = Median(recordJournal) - Median(recordPlain);
     std::printf("journal against the refresh tick (%d rounds; medians of CPU time)\n", kRounds);
@@ -123,6 +170,11 @@ int main(int argc, char** argv)
     std::printf("  recording a sample, log only:  %8.3f us\n", Median(recordPlain) * 1e6);
     std::printf("  recording a sample, + journal: %8.3f us\n", Median(recordJournal) * 1e6);
     std::printf("  journal per sample:            %8.3f us\n", journalCost * 1e6);
-    std::printf("  journal / tick:                %8.4f %%  (goal: under 5 %%)\n", 100.0 * journalCost / tick);
+    std::printf("  journal / tick:                %8.4f %%\n", 100.0 * journalCost / tick);
+    const double sync = Median(syncWall);
+    std::printf("  one disk sync (helper thread): %8.3f ms  (in %s)\n", Median(syncWait) * 1e3,
+                qPrintable(syncDir.path()));
+    std::printf("  disk sync per sample (wall):   %8.3f us  (the tick's share: handing it over)\n", sync * 1e6);
+    std::printf("  journal and sync / tick:       %8.4f %%  (goal: under 5 %%)\n", 100.0 * (journalCost + sync) / tick);
     return 0;
 }

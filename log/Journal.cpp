@@ -49,12 +49,28 @@ void Journal::Append(const TEngineSample& sample)
     qint64 size = 0;
     if (!file_.isOpen()) {
         TakeLock();
+        syncer_.Reset();
         OpenOrThrow(file_, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
         std::memcpy(bytes.data(), kLogMagic, kMagicSize);
         size = kMagicSize;
     }
     SampleToBytes(sample, bytes.data() + size);
     WriteExact(file_, bytes.data(), size + qint64(kSampleSize));
+}
+
+void Journal::Sync()
+{
+    if (!file_.isOpen()) return;
+    if (const QString failure = syncer_.Failure(); !failure.isEmpty()) throw IoError(failure);
+    if (UnsyncedBytes() > 0) syncer_.Start(file_, file_.size());
+}
+
+void Journal::SyncAndWait()
+{
+    syncer_.Wait();
+    Sync();
+    syncer_.Wait();
+    if (const QString failure = syncer_.Failure(); !failure.isEmpty()) throw IoError(failure);
 }
 
 void Journal::Discard()
@@ -70,7 +86,10 @@ LeftJournal Journal::Examine()
 {
     const QFileInfo info(path_);
     if (!info.exists()) return LeftJournal::None;
-    if (!lock_.tryLock(0)) return LeftJournal::InUse;
+    // Only a lock held by a running program means "in use". A folder that takes no lock
+    // file (read-only, say) still holds the user's samples: they are read, and this run
+    // writes nothing there (its writes meet the same refusal).
+    if (!lock_.tryLock(0) && lock_.error() == QLockFile::LockFailedError) return LeftJournal::InUse;
     QFile file(path_);
     char magic[kMagicSize] = {};
     const qint64 got = info.isFile() && file.open(QIODevice::ReadOnly) ? file.read(magic, kMagicSize) : -1;
@@ -92,6 +111,7 @@ LeftJournal Journal::Examine()
 void Journal::Resume(std::size_t records)
 {
     TakeLock();
+    syncer_.Reset();
     OpenOrThrow(file_, QIODevice::ReadWrite | QIODevice::Unbuffered);
     const qint64 end = kMagicSize + qint64(records * kSampleSize);
     if (!file_.resize(end) || !file_.seek(end)) {
@@ -112,7 +132,8 @@ QString Journal::KeepAside()
     lock_.unlock();
     if (!renamed) {
         // It stays where it is, and this run must neither overwrite nor remove it.
-        blocked_ = QStringLiteral("%1: %2").arg(path_, file.errorString());
+        blocked_ = QStringLiteral("%1: cannot be renamed to %2, left as it is: %3")
+                       .arg(path_, QFileInfo(name).fileName(), file.errorString());
         throw IoError(blocked_);
     }
     return name;

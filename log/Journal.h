@@ -5,6 +5,7 @@
 // since the last save, clear or load, in the log file format itself, and goes away
 // when they have been saved or deliberately discarded.
 
+#include "common/DiskSync.h"
 #include "ecu/EngineSample.h"
 
 #include <QFile>
@@ -20,7 +21,8 @@ inline const QString kJournalFileName = QStringLiteral("journal.dgz");
 // What start-up finds at the journal's name.
 enum class LeftJournal {
     None,         // no file, or one with no complete record (it is removed)
-    Recoverable,  // the magic and at least one complete record
+    Recoverable,  // the magic and at least one complete record (also in a folder
+                  // this run cannot write: it is read all the same)
     InUse,        // another running program is recording into it
     Foreign,      // a file that is no journal: left alone, and this run keeps no journal
 };
@@ -40,6 +42,17 @@ public:
     void Append(const TEngineSample& sample);
     // Closes the file and deletes it.
     void Discard();
+    // Starts forcing the records appended so far onto the disk, where a power cut cannot
+    // take them, and returns at once; nothing when a sync is still under way or nothing
+    // is new. A disk round trip, so not per record. Throws IoError when an earlier sync
+    // failed or the file cannot be handed over.
+    void Sync();
+    // The same, waiting until it is done.
+    void SyncAndWait();
+    // Waits for a sync under way.
+    void WaitForSync() { syncer_.Wait(); }
+    // Bytes appended that are not yet on the disk.
+    qint64 UnsyncedBytes() const { return file_.isOpen() ? file_.size() - syncer_.Synced() : 0; }
 
     // Start-up: looks at what a run that did not end normally left behind, and takes
     // the journal's lock when there is something to recover.
@@ -58,6 +71,7 @@ private:
     QFile file_;
     QLockFile lock_;
     QString blocked_;  // why this run may not write the journal at all
+    DiskSyncer syncer_;
 };
 
 }  // namespace dp

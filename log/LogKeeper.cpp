@@ -48,11 +48,30 @@ QString LogKeeper::Record(const TEngineSample& sample)
     try {
         journal_->Append(sample);
     } catch (const IoError& e) {
-        journalFailed_ = true;
-        return QStringLiteral("Запись в журнал невозможна, запись продолжается только в памяти.\n%1")
-            .arg(QString::fromUtf8(e.what()));
+        return JournalFailed(e);
     }
     return {};
+}
+
+QString LogKeeper::SyncJournal(double nowSeconds)
+{
+    if (!journal_ || journalFailed_ || journal_->UnsyncedBytes() == 0) return {};
+    // A clock that went back syncs at once rather than waiting for it.
+    if (lastSync_ && nowSeconds >= *lastSync_ && nowSeconds - *lastSync_ < kSyncSeconds) return {};
+    lastSync_ = nowSeconds;
+    try {
+        journal_->Sync();
+    } catch (const IoError& e) {
+        return JournalFailed(e);
+    }
+    return {};
+}
+
+QString LogKeeper::JournalFailed(const IoError& e)
+{
+    journalFailed_ = true;
+    return QStringLiteral("Запись в журнал невозможна, запись продолжается только в памяти.\n%1")
+        .arg(QString::fromUtf8(e.what()));
 }
 
 void LogKeeper::StartRecording()
@@ -93,6 +112,20 @@ void LogKeeper::Clear()
 }
 
 void LogKeeper::EndSession() { Forget(); }
+
+QString LogKeeper::KeepJournalForRecovery()
+{
+    QString failure;
+    if (journal_ && !journalFailed_) {
+        try {
+            journal_->SyncAndWait();
+        } catch (const IoError& e) {
+            failure = JournalFailed(e);
+        }
+    }
+    journal_.reset();  // closed and its lock given up, the file left in place
+    return failure;
+}
 
 void LogKeeper::Forget()
 {

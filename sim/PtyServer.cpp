@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -86,22 +87,7 @@ PtyServer::PtyServer(EcuOptions options, int bitsPerSecond)
     : options_(options), bitRate_(bitsPerSecond > 0 ? bitsPerSecond : 9600)
 {
     try {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ < 0) Fail("posix_openpt");
-        if (grantpt(master_) != 0) Fail("grantpt");
-        if (unlockpt(master_) != 0) Fail("unlockpt");
-        const char* name = ptsname(master_);
-        if (!name) Fail("ptsname");
-        slavePath_ = name;
-        slave_ = ::open(slavePath_.c_str(), O_RDWR | O_NOCTTY);
-        if (slave_ < 0) Fail("open " + slavePath_);
-        // Raw from the start: no echo or line editing before a client sets its own mode.
-        termios tio{};
-        if (tcgetattr(slave_, &tio) != 0) Fail("tcgetattr");
-        cfmakeraw(&tio);
-        if (tcsetattr(slave_, TCSANOW, &tio) != 0) Fail("tcsetattr");
-        SetFlags(master_);
-        SetFlags(slave_);
+        openTerminal();
         int fds[2];
         if (pipe(fds) != 0) Fail("pipe");
         wakeRead_ = fds[0];
@@ -111,8 +97,7 @@ PtyServer::PtyServer(EcuOptions options, int bitsPerSecond)
     } catch (...) {
         CloseFd(wakeRead_);
         CloseFd(wakeWrite_);
-        CloseFd(slave_);
-        CloseFd(master_);
+        closeTerminal();
         throw;
     }
 }
@@ -123,31 +108,94 @@ PtyServer::~PtyServer()
     removeLink();
     CloseFd(wakeRead_);
     CloseFd(wakeWrite_);
+    closeTerminal();
+}
+
+void PtyServer::openTerminal()
+{
+    try {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0) Fail("posix_openpt");
+        if (grantpt(master_) != 0) Fail("grantpt");
+        if (unlockpt(master_) != 0) Fail("unlockpt");
+        const char* name = ptsname(master_);
+        if (!name) Fail("ptsname");
+        const std::string path = name;
+        slave_ = ::open(path.c_str(), O_RDWR | O_NOCTTY);
+        if (slave_ < 0) Fail("open " + path);
+        // Raw from the start: no echo or line editing before a client sets its own mode.
+        termios tio{};
+        if (tcgetattr(slave_, &tio) != 0) Fail("tcgetattr");
+        cfmakeraw(&tio);
+        if (tcsetattr(slave_, TCSANOW, &tio) != 0) Fail("tcsetattr");
+        SetFlags(master_);
+        SetFlags(slave_);
+        const std::lock_guard lock(pathMutex_);
+        slavePath_ = path;
+    } catch (...) {
+        closeTerminal();
+        throw;
+    }
+}
+
+void PtyServer::closeTerminal()
+{
     CloseFd(slave_);
     CloseFd(master_);
+}
+
+std::string PtyServer::slavePath() const
+{
+    const std::lock_guard lock(pathMutex_);
+    return slavePath_;
 }
 
 void PtyServer::makeLink(const std::string& path)
 {
     if (path != link_) removeLink();
+    const std::lock_guard lock(pathMutex_);
+    link_ = path;
+    try {
+        linkLocked();
+    } catch (...) {
+        link_.clear();
+        throw;
+    }
+}
+
+void PtyServer::removeLink()
+{
+    const std::lock_guard lock(pathMutex_);
+    unlinkLocked();
+    link_.clear();
+}
+
+void PtyServer::linkLocked()
+{
+    const std::string& path = link_;
     struct stat st{};
     if (lstat(path.c_str(), &st) == 0) {
         if (!S_ISLNK(st.st_mode)) throw std::runtime_error(path + " exists and is not a symbolic link");
         if (unlink(path.c_str()) != 0) Fail("unlink " + path);
     }
-    link_.clear();
     if (symlink(slavePath_.c_str(), path.c_str()) != 0) Fail("symlink " + path);
-    link_ = path;
+    linked_ = true;
 }
 
-void PtyServer::removeLink()
+void PtyServer::unlinkLocked()
 {
-    if (link_.empty()) return;
+    if (!linked_) return;
+    linked_ = false;
     // Only our own link: another server may have taken the name meanwhile.
     char target[4096];
     const ssize_t n = readlink(link_.c_str(), target, sizeof target - 1);
     if (n >= 0 && std::string(target, std::size_t(n)) == slavePath_) unlink(link_.c_str());
-    link_.clear();
+}
+
+void PtyServer::replug(int gapMs)
+{
+    replugGapMs_ = std::max(gapMs, 0);
+    wake();
 }
 
 void PtyServer::start()
@@ -186,8 +234,32 @@ void PtyServer::serve()
         const std::lock_guard lock(ecuMutex_);
         ecu_ = &ecu;
     }
+    std::optional<int64_t> plugAtUs;  // while the adapter is pulled
 
     while (!stopping_) {
+        if (const int gapMs = replugGapMs_.exchange(-1); gapMs >= 0) {
+            {
+                const std::lock_guard lock(pathMutex_);
+                unlinkLocked();
+            }
+            closeTerminal();
+            plugAtUs = clock.nowUs() + int64_t(gapMs) * 1000;
+        }
+        if (plugAtUs && clock.nowUs() >= *plugAtUs) {
+            try {
+                openTerminal();
+                const std::lock_guard lock(pathMutex_);
+                if (!link_.empty()) linkLocked();
+                plugAtUs.reset();
+            } catch (const std::exception&) {
+                closeTerminal();
+                plugAtUs = clock.nowUs() + int64_t(kIdlePollMs) * 1000;  // the system may let us soon
+            }
+            if (!plugAtUs) {
+                ++plugIns_;
+                if (onPlugged_) onPlugged_(slavePath());
+            }
+        }
         // Woken to the microsecond when the next byte falls due, as a real line hands
         // each byte over when its stop bit is in, not at the next whole millisecond.
         int64_t waitUs = int64_t(kIdlePollMs) * 1000;
@@ -196,6 +268,16 @@ void PtyServer::serve()
             out.clear();
             ecu.collect(clock.nowUs(), out);
             if (const auto next = ecu.nextArrivalUs()) waitUs = std::clamp<int64_t>(*next - clock.nowUs(), 0, waitUs);
+        }
+        if (plugAtUs) {
+            // Pulled: the unit's answers go nowhere, and nothing reaches it.
+            waitUs = std::clamp<int64_t>(*plugAtUs - clock.nowUs(), 0, waitUs);
+            pollfd wakeOnly{wakeRead_, POLLIN, 0};
+            if (PollFor(&wakeOnly, 1, waitUs) > 0) {
+                while (::read(wakeRead_, in, sizeof in) > 0) {
+                }
+            }
+            continue;
         }
         WriteAvailable(master_, out);
         pollfd fds[2] = {{wakeRead_, POLLIN, 0}, {master_, POLLIN, 0}};
@@ -234,12 +316,35 @@ void BlockTerminationSignals()
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
-int WaitForTerminationSignal()
+int WaitForTerminationSignal(int timeoutMs)
 {
     const sigset_t set = TerminationSignals();
-    int sig = 0;
-    sigwait(&set, &sig);
-    return sig;
+    if (timeoutMs < 0) {
+        int sig = 0;
+        sigwait(&set, &sig);
+        return sig;
+    }
+#ifdef __linux__
+    const timespec timeout{time_t(timeoutMs / 1000), long(timeoutMs % 1000) * 1'000'000L};
+    for (;;) {
+        const int sig = sigtimedwait(&set, nullptr, &timeout);
+        if (sig > 0) return sig;
+        if (errno != EINTR) return 0;  // the time ran out
+    }
+#else
+    // Without sigtimedwait: a look at the pending signals every 10 ms.
+    for (int waitedMs = 0; waitedMs < timeoutMs; waitedMs += 10) {
+        sigset_t pending;
+        sigpending(&pending);
+        if (sigismember(&pending, SIGINT) || sigismember(&pending, SIGTERM)) {
+            int sig = 0;
+            sigwait(&set, &sig);
+            return sig;
+        }
+        usleep(10'000);
+    }
+    return 0;
+#endif
 }
 
 }  // namespace dp::sim

@@ -1,6 +1,7 @@
 // dravikprobe-ecusim: a virtual ECU on a pseudo-terminal, for trying the program (or any
 // serial software) without a car. Prints the terminal's path on its first line.
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +30,10 @@ constexpr const char* kUsage =
     "  --faults LIST      stored fault codes as CODE:STARTS, hex code, decimal count,\n"
     "                     e.g. 33:11,05:0; empty for none (default 21:3,34:12,45:7)\n"
     "  --max-registers N  one request may name at most N registers (an older unit)\n"
+    "  --replug-after N   pull the adapter after N seconds: the terminal closes, and\n"
+    "                     a fresh one serves the same unit behind the same --link\n"
+    "                     after the gap (its path is printed too)\n"
+    "  --replug-gap MS    how long the adapter stays pulled (default 1000)\n"
     "  --help             this text\n";
 
 template <typename T>
@@ -45,6 +50,8 @@ struct Args {
     dp::sim::EcuOptions options;
     int baud = 9600;
     std::string link;
+    int replugAfterS = -1;  // never
+    int replugGapMs = 1000;
 };
 
 // Returns false (after saying why) when the arguments are not usable.
@@ -85,6 +92,12 @@ bool ParseArgs(int argc, char** argv, Args& args, bool& help)
         } else if (a == "--vanish-after" && hasValue) {
             ok = ParseNumber(value, args.options.vanishAfterFrames, 0);
             ++i;
+        } else if (a == "--replug-after" && hasValue) {
+            ok = ParseNumber(value, args.replugAfterS, 0);
+            ++i;
+        } else if (a == "--replug-gap" && hasValue) {
+            ok = ParseNumber(value, args.replugGapMs, 0);
+            ++i;
         } else if (a == "--faults" && hasValue) {
             const auto codes = dp::sim::ParseFaultCodes(value);
             if (codes) args.options.faults = *codes;
@@ -119,8 +132,13 @@ int main(int argc, char** argv)
         dp::sim::PtyServer server(args.options, args.baud);
         if (!args.link.empty()) server.makeLink(args.link);
         std::cout << server.slavePath() << std::endl;
+        server.onPlugged([](const std::string& path) { std::cout << path << std::endl; });
         server.start();
-        dp::sim::WaitForTerminationSignal();
+        const bool replugs = args.replugAfterS >= 0;
+        if (!replugs || dp::sim::WaitForTerminationSignal(std::min(args.replugAfterS, 1'000'000) * 1000) == 0) {
+            if (replugs) server.replug(args.replugGapMs);
+            dp::sim::WaitForTerminationSignal();
+        }
         server.stop();
     } catch (const std::exception& e) {
         std::cerr << "dravikprobe-ecusim: " << e.what() << "\n";

@@ -187,7 +187,6 @@ TEST_F(FaultCodeButtons, ResetsWriteTheirBytesAndReadNothing)
 
 TEST_F(FaultCodeButtons, PortErrorsReportedOnceAndButtonsStayUsable)
 {
-    form->sButton2->click();
     replies = {{0xFF, 0x02, 0x21, 0x03}, {0xFF, 0x02, 0x21, 0x04}};
     form->sButton4->click();
     ASSERT_EQ(Report(), QStringLiteral("Error: 21 from: 3 engine start"));
@@ -198,7 +197,6 @@ TEST_F(FaultCodeButtons, PortErrorsReportedOnceAndButtonsStayUsable)
         b->click();
         EXPECT_EQ(errors, QStringList{QStringLiteral("ReadFile function failed (Error: 5)")}) << b->text().toStdString();
     }
-    EXPECT_EQ(writesDuringBox, 0u);
     EXPECT_EQ(Report(), QString()) << "a failed read leaves no old report behind";
 
     port.failReads = false;
@@ -207,6 +205,29 @@ TEST_F(FaultCodeButtons, PortErrorsReportedOnceAndButtonsStayUsable)
     form->sButton4->click();
     EXPECT_EQ(Report(), QStringLiteral("Error: 21 from: 4 engine start"));
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// While reading, the ticks inside the failed command's box find the adapter gone: no
+// second box, and nothing that sends is usable until the adapter is back.
+TEST_F(FaultCodeButtons, AdapterLostDuringACommandIsWaitedFor)
+{
+    form->sButton2->click();
+    replies = {{0xFF, 0x02, 0x21, 0x04}};
+    port.failReads = true;
+    port.failOpen = true;
+    form->sButton4->click();
+    EXPECT_EQ(errors, QStringList{QStringLiteral("ReadFile function failed (Error: 5)")});
+    EXPECT_EQ(writesDuringBox, 0u);
+    EXPECT_FALSE(form->sButton4->isEnabled() || form->sButton5->isEnabled() || form->sButton6->isEnabled());
+
+    port.failReads = false;
+    port.failOpen = false;
+    now += 1.0;
+    form->Timer1Timer();
+    ASSERT_TRUE(form->sButton4->isEnabled() && form->sButton5->isEnabled() && form->sButton6->isEnabled());
+    form->sButton4->click();
+    EXPECT_EQ(Report(), QStringLiteral("Error: 21 from: 4 engine start"));
+    EXPECT_EQ(errors.size(), 1);
 }
 
 TEST(TForm6, DialogWithAMemoFillingIt)

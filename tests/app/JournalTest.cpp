@@ -1,6 +1,7 @@
 // The journal as the main window keeps it: what it holds while recording, when it goes,
 // and what start-up does with one left by a run that did not end normally.
 
+#include "support/ReadOnlyFile.h"
 #include "support/RecordingWindow.h"
 
 #include <QAction>
@@ -8,6 +9,15 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <ostream>
+
+#ifdef Q_OS_UNIX
+#include <signal.h>
+#endif
+
+#include "app/Settings.h"
+#include "sim/SimPort.h"
 
 namespace dp::test {
 namespace {
@@ -118,6 +128,45 @@ TEST_F(JournalWindow, WhatIsNoRecordingIsNotOffered)
     }
 }
 
+// A working folder that cannot be written (a read-only share, a folder of another
+// user): the journal left there is still the user's recording. It is offered; recovered
+// it loads, declined it stays as it was, and either way the user is told what could not
+// be done there.
+TEST_F(JournalWindow, JournalInAFolderThatCannotBeWrittenIsOffered)
+{
+    struct Case {
+        const char* name;
+        Answer answer;
+        const char* told;
+    };
+    const QString folder = Path(QStringLiteral("read-only"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString journal = QDir(folder).filePath(kJournalFileName);
+    std::vector<TEngineSample> recorded(3);
+    for (int i = 0; i < 3; ++i) recorded[std::size_t(i)].EngineSpeed = 700.0f + float(i);
+    Write(journal, LogBytes(recorded));
+    for (const Case& c : {Case{"recover", Answer::Yes, "the folder cannot be written"},
+                          Case{"decline", Answer::No, "cannot be renamed to journal-"}}) {
+        SCOPED_TRACE(c.name);
+        form.reset();
+        log.ClearLog();
+        errors.clear();
+        asked.clear();
+        MainWindowServices services = Services();
+        services.journalFile = journal;
+        const test::UnwritableFolder unwritable(folder);
+        if (!unwritable.enforced()) GTEST_SKIP() << "this file system lets every new file in";
+        answers = {c.answer};
+        Open(services);
+        EXPECT_EQ(asked, std::vector<Question>{Question::RecoverJournal});
+        EXPECT_EQ(LogSamples(), c.answer == Answer::Yes ? recorded : std::vector<TEngineSample>{});
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains(QLatin1String(c.told))) << errors[0].toStdString();
+        EXPECT_EQ(Read(journal), LogBytes(recorded)) << "left as it was";
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{kJournalFileName});
+    }
+}
+
 // A recovered recording is unsaved: starting a new recording, which clears a loaded
 // log, offers it for saving first.
 TEST_F(JournalWindow, RecoveredSamplesAreOfferedBeforeARecordingClearsThem)
@@ -157,11 +206,23 @@ TEST_F(JournalWindow, WriteFailureIsReportedOnceAndRecordingGoesOn)
 }
 
 #ifdef Q_OS_UNIX
-// The real thing: the program records in a process of its own, is killed without
-// warning in the middle of the recording, and the next start recovers every sample it
-// had recorded.
-TEST_F(JournalWindow, RecordingSurvivesAKilledProcess)
+// The real thing: the program records in a process of its own and is ended from
+// outside in the middle of the recording, and the next start recovers every sample it
+// had recorded. Killed without warning, it can do nothing; told by SIGTERM (a shutdown)
+// or SIGHUP (a logout), it also writes its settings and leaves no lock behind.
+struct EndCase {
+    const char* name;
+    int signal;
+    bool orderly;  // the program's own end, not the system's
+};
+
+std::ostream& operator<<(std::ostream& os, const EndCase& c) { return os << c.name; }
+
+class RecordingEndedFromOutside : public JournalWindow, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(RecordingEndedFromOutside, NextStartRecoversEverySample)
 {
+    const EndCase& c = GetParam();
     QProcess recorder;
     recorder.start(QStringLiteral(DP_RECORDER_PATH), {dir.path()});
     ASSERT_TRUE(recorder.waitForStarted(10'000));
@@ -173,17 +234,27 @@ TEST_F(JournalWindow, RecordingSurvivesAKilledProcess)
         while (recorder.canReadLine()) printed << recorder.readLine().trimmed();
     }
     ASSERT_GE(printed.size(), 10) << recorder.readAllStandardError().toStdString();
-    recorder.kill();  // SIGKILL: no close, no clean-up of any kind
+    ASSERT_EQ(::kill(pid_t(recorder.processId()), c.signal), 0);
     ASSERT_TRUE(recorder.waitForFinished(10'000));
     while (recorder.canReadLine()) printed << recorder.readLine().trimmed();
     const QByteArray reported = recorder.readAllStandardError();
     EXPECT_FALSE(reported.contains("error: ")) << reported.toStdString();
+    if (c.orderly) {
+        EXPECT_EQ(recorder.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(recorder.exitCode(), 0);
+        // The session's settings are written, and no lock stays behind.
+        TAppSettings settings;
+        LoadSettings(settings, Path(QStringLiteral("param.bin")));
+        EXPECT_EQ(settings.PortName, sim::kVirtualPortName);
+        EXPECT_EQ(settings.UpdatesPerSecond, 20);
+        EXPECT_FALSE(QFile::exists(JournalPath() + QStringLiteral(".lock")));
+    }
 
     answers = {Answer::Yes};
     Open();
     EXPECT_EQ(asked, std::vector<Question>{Question::RecoverJournal});
     const std::vector<TEngineSample> recovered = LogSamples();
-    // Every sample printed had been recorded first; the kill may have come between the
+    // Every sample printed had been recorded first; the end may have come between the
     // recording of one more and its printing.
     ASSERT_GE(recovered.size(), std::size_t(printed.size()));
     EXPECT_LE(recovered.size(), std::size_t(printed.size()) + 1);
@@ -194,6 +265,11 @@ TEST_F(JournalWindow, RecordingSurvivesAKilledProcess)
             << "sample " << i;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, RecordingEndedFromOutside,
+                         ::testing::Values(EndCase{"Killed", SIGKILL, false}, EndCase{"Terminated", SIGTERM, true},
+                                           EndCase{"HungUp", SIGHUP, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 #endif
 
 }  // namespace

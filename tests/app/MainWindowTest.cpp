@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QFile>
@@ -190,32 +192,67 @@ TEST_F(MainWindow, PortThatCannotOpenIsReportedAndChangesNothing)
     EXPECT_EQ(form->Timer1->interval(), 250);  // applied before the open
 }
 
-TEST_F(MainWindow, FailingTicksReportOnceAndNeverReenterTheExchange)
+// A pulled adapter: said once beside the clock, never in a box; the recording stays on
+// and the same port is looked for about twice a second until it is back, when reading
+// goes on by itself on the same connection clock.
+TEST_F(MainWindow, VanishedAdapterIsWaitedForAndReadingResumes)
 {
     form->sButton1->click();
     form->sButton2->click();
-    port.failReads = true;
-    std::size_t writesDuringBox = 0;
-    onError = [&] {
-        // The open box's event loop keeps delivering ticks.
-        const std::size_t before = port.writes.size();
-        Tick();
-        Tick();
-        writesDuringBox += port.writes.size() - before;
-    };
-    Tick();
-    Tick();
-    Tick();
-    EXPECT_EQ(errors.size(), 1);
-    EXPECT_EQ(writesDuringBox, 0u);
-    EXPECT_TRUE(form->State.Connected && form->State.Reading);
+    form->sButton3->click();
+    Tick(0.05);
+    Tick(0.05);
+    ASSERT_EQ(log.Count(), 2u);
 
-    // Once the adapter works again, a later failure is reported again.
-    port.failReads = false;
-    Tick();
     port.failReads = true;
-    Tick();
-    EXPECT_EQ(errors.size(), 2);
+    port.failOpen = true;
+    Tick(0.05);
+    EXPECT_EQ(form->Label10->text(), QStringLiteral("адаптер потерян…"));
+    EXPECT_TRUE(form->Label10->toolTip().endsWith(QStringLiteral("\nReadFile function failed (Error: 5)")));
+    EXPECT_LE(form->Label10->sizeHint().width(), form->Label10->width()) << "the sign fits its place";
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_TRUE(Looks(true, true, true, true, true, false)) << "the switches stay; commands wait for the adapter";
+    EXPECT_FALSE(form->N8->isEnabled());
+    const std::size_t writesAtLoss = port.writes.size();
+    for (int i = 0; i < 40; ++i) Tick(0.05);  // two seconds gone
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(port.writes.size(), writesAtLoss) << "nothing sent while it is gone";
+    EXPECT_EQ(log.Count(), 2u);
+
+    // Back: at the next look the port is opened again and the handshake repeated.
+    port.failReads = false;
+    port.failOpen = false;
+    const int opens = port.opens;
+    for (int i = 0; i < 12 && port.opens == opens; ++i) Tick(0.05);
+    ASSERT_EQ(port.opens, opens + 1) << "looked for again within about half a second";
+    EXPECT_TRUE(form->Label10->text().isEmpty());
+    EXPECT_TRUE(Looks(true, true, true, true, true, true));
+    const auto handshake = std::find(port.writes.begin() + qsizetype(writesAtLoss), port.writes.end(),
+                                     Bytes{0xFF, 0xFF, 0xEF});
+    ASSERT_NE(handshake, port.writes.end());
+    EXPECT_EQ(*(handshake - 1), Bytes{0x30}) << "a unit still answering the cut request is stopped first";
+    ASSERT_GE(log.Count(), 3u);
+    const std::vector<float> times = [&] {
+        std::vector<float> t;
+        for (const SampleNode* n = log.Head(); n; n = n->Next) t.push_back(n->Sample.Time);
+        return t;
+    }();
+    EXPECT_NEAR(times[1] - times[0], 0.05, 1e-3);
+    EXPECT_GT(times[2] - times[1], 2.0) << "the gap shows in time";
+    EXPECT_LT(times[2] - times[1], 2.7);
+    EXPECT_TRUE(errors.isEmpty());
+
+    // "Отключиться" while it is gone stops the looking.
+    port.failReads = port.failOpen = true;
+    Tick(0.05);
+    ASSERT_FALSE(form->Label10->text().isEmpty());
+    form->sButton1->click();
+    EXPECT_FALSE(form->State.Connected);
+    EXPECT_TRUE(form->Label10->text().isEmpty());
+    port.failOpen = false;
+    for (int i = 0; i < 40; ++i) Tick(0.05);
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 // Silence is no error, but a unit that stops answering while read is shown beside the

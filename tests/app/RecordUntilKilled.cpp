@@ -1,7 +1,8 @@
-// A small driver for the crash test: the main window as the program builds it, working
-// in the folder given as the argument, connects to the virtual ECU and records until it
-// is killed. After each recorded sample it prints the sample's 60 bytes in hex, so the
-// test knows what had been recorded when the kill came.
+// A small driver for the crash and signal tests: the main window as the program builds
+// it, working in the folder given as the argument, with the program's handling of
+// SIGTERM and SIGHUP, connects to the virtual ECU and records until it is killed or
+// ended. After each recorded sample it prints the sample's 60 bytes in hex, so the
+// test knows what had been recorded when the end came.
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,9 @@
 #include "ecu/EngineSample.h"
 #include "log/SampleLog.h"
 #include "sim/SimPort.h"
+#ifdef Q_OS_UNIX
+#include "app/UnixSignals.h"
+#endif
 
 int main(int argc, char** argv)
 {
@@ -33,6 +37,10 @@ int main(int argc, char** argv)
         return dp::Answer::Cancel;
     };
     dp::TForm1 form(log, services);
+#ifdef Q_OS_UNIX
+    dp::UnixSignals endings;
+    QObject::connect(&endings, &dp::UnixSignals::received, &form, &dp::TForm1::EndFromOutside);
+#endif
     form.Settings.PortName = dp::sim::kVirtualPortName;
     form.Settings.UpdatesPerSecond = 20;
     form.sButton1->click();

@@ -4,6 +4,8 @@
 #include "support/ReadOnlyFile.h"
 #include "common/FileIo.h"
 #include "log/Journal.h"
+#include "log/LogKeeper.h"
+#include "log/SampleLog.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace dp {
 namespace {
@@ -94,6 +98,78 @@ TEST_F(JournalFile, JournalThatCannotBeKeptAsideIsLeftAlone)
     EXPECT_THROW(next.Append(test::MakeSample(9)), IoError);
     next.Discard();
     EXPECT_EQ(Read(path), left);
+}
+
+// A folder that takes no lock file is no sign of another program: the journal is read.
+TEST_F(JournalFile, JournalInAFolderThatCannotBeWrittenIsRecoverable)
+{
+    const QString folder = Path(QStringLiteral("work"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString path = QDir(folder).filePath(kJournalFileName);
+    Leave(path, 2, at);
+    const test::UnwritableFolder unwritable(folder);
+    if (!unwritable.enforced()) GTEST_SKIP() << "this file system lets every new file in";
+    Journal next(path);
+    EXPECT_EQ(next.Examine(), LeftJournal::Recoverable);
+    try {
+        next.KeepAside();
+        ADD_FAILURE() << "renamed in a folder that takes no new name";
+    } catch (const IoError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral(
+            "cannot be renamed to journal-2023-11-02_08-05-09.dgz, left as it is")))
+            << e.what();
+    }
+    EXPECT_EQ(Read(path).size(), 2 + 2 * 60);
+}
+
+// Records are forced to disk when asked, not by each append; a journal with nothing new
+// costs no disk round trip.
+TEST_F(JournalFile, SyncForcesWhatWasAppended)
+{
+    Journal journal(Path(kJournalFileName));
+    EXPECT_EQ(journal.UnsyncedBytes(), 0);
+    journal.Sync();  // nothing written yet: nothing to do, no file made
+    EXPECT_FALSE(QFile::exists(journal.path()));
+    journal.Append(test::MakeSample(1));
+    journal.Append(test::MakeSample(2));
+    EXPECT_EQ(journal.UnsyncedBytes(), 2 + 2 * 60);
+    journal.Sync();
+    journal.WaitForSync();
+    EXPECT_EQ(journal.UnsyncedBytes(), 0);
+    journal.Append(test::MakeSample(3));
+    EXPECT_EQ(journal.UnsyncedBytes(), 60);
+    journal.Discard();
+}
+
+// Recording at 20 a second with the refresh ticks' calls: never a second's samples
+// short of the disk, yet far fewer disk round trips than samples; once recording
+// stops, the rest follows within the same time.
+TEST_F(JournalFile, KeeperForcesTheJournalWithinASecondNotPerSample)
+{
+    SampleLog log;
+    LogKeeper keeper(log, Path(kJournalFileName));
+    constexpr qint64 kSecondOfSamples = 20 * 60;
+    double now = 1000.0;
+    qint64 worst = 0;
+    int syncs = 0;
+    for (int i = 0; i < 100; ++i) {  // five seconds
+        now += 0.05;
+        const qint64 before = keeper.UnsyncedJournalBytes();
+        EXPECT_TRUE(keeper.SyncJournal(now).isEmpty());
+        keeper.WaitForJournalSync();  // a disk that is done within a tick
+        syncs += before > 0 && keeper.UnsyncedJournalBytes() == 0;
+        EXPECT_TRUE(keeper.Record(test::MakeSample(i)).isEmpty());
+        worst = std::max(worst, keeper.UnsyncedJournalBytes());
+    }
+    EXPECT_LT(worst, kSecondOfSamples);
+    EXPECT_GE(syncs, 5);
+    EXPECT_LE(syncs, 20);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_TRUE(keeper.SyncJournal(now += 0.05).isEmpty());
+        keeper.WaitForJournalSync();
+    }
+    EXPECT_EQ(keeper.UnsyncedJournalBytes(), 0);
+    keeper.EndSession();
 }
 
 }  // namespace

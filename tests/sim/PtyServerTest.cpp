@@ -10,7 +10,14 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "sim/PtyServer.h"
 
@@ -211,6 +218,102 @@ TEST(PtyServerLink, LinkPointsAtTheTerminalAndGoesAway)
         EXPECT_EQ(std::filesystem::read_symlink(link), server.slavePath());
     }
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
+}
+
+// A line opened by path, as a client without QSerialPort has it.
+class RawLine {
+public:
+    explicit RawLine(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK)) {}
+    ~RawLine()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool isOpen() const { return fd_ >= 0; }
+    bool Send(const QByteArray& b) { return ::write(fd_, b.constData(), std::size_t(b.size())) == b.size(); }
+    // Reads until want bytes are in, the line fails, or the time is up.
+    QByteArray Read(int want, int ms)
+    {
+        QByteArray got;
+        QElapsedTimer timer;
+        timer.start();
+        while (got.size() < want && !failed_ && timer.elapsed() < ms) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 10) <= 0) continue;
+            char buf[256];
+            const ssize_t n = ::read(fd_, buf, std::min<std::size_t>(sizeof buf, std::size_t(want - got.size())));
+            if (n > 0) got.append(buf, n);
+            failed_ = n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR);
+        }
+        return got;
+    }
+    // Waits, within ms, until reading fails as on a pulled adapter.
+    bool Fails(int ms)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!failed_ && timer.elapsed() < ms) Read(512, 10);
+        return failed_;
+    }
+
+private:
+    int fd_;
+    bool failed_ = false;
+};
+
+// Bounded wait for a condition another thread makes true.
+bool Within(int ms, const std::function<bool()>& done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms) return false;
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+TEST(PtyServerReplug, FreshTerminalBehindTheSameLinkServesTheSameUnit)
+{
+    const std::string link = ::testing::TempDir() + "dp-ecusim-replug-" + std::to_string(getpid());
+    std::filesystem::remove(link);
+    PtyServer server({}, 9600);
+    std::vector<std::string> plugged;  // written on the serving thread, read after plugIns()
+    server.onPlugged([&](const std::string& path) { plugged.push_back(path); });
+    server.makeLink(link);
+    server.start();
+
+    RawLine first(link);
+    ASSERT_TRUE(first.isOpen());
+    ASSERT_TRUE(first.Send(Bytes({0xFF, 0xFF, 0xEF})));
+    ASSERT_EQ(first.Read(1, 5000), Bytes({0x10}));
+    ASSERT_TRUE(first.Send(Bytes({0xC1, 0xF0, 0x30})));  // the stored fault codes cleared
+    ASSERT_EQ(first.Read(2, 5000), Bytes({0x3E, 0xCF}));
+
+    server.replug(1000);
+    EXPECT_TRUE(first.Fails(5000)) << "the pulled adapter's line fails";
+    // A USB adapter's stable name goes with it while it is pulled.
+    bool goneMeanwhile = false;
+    ASSERT_TRUE(Within(10'000, [&] {
+        goneMeanwhile = goneMeanwhile || !std::filesystem::exists(std::filesystem::symlink_status(link));
+        return server.plugIns() == 1;
+    }));
+    EXPECT_TRUE(goneMeanwhile);
+    ASSERT_EQ(plugged.size(), 1u);
+    EXPECT_EQ(plugged[0], server.slavePath());
+    EXPECT_EQ(std::filesystem::read_symlink(link), server.slavePath());
+
+    // The same unit answers on the fresh terminal: its fault codes are still cleared
+    // (a fresh unit would hold the usual three).
+    QSerialPort second(QString::fromStdString(link));
+    ASSERT_TRUE(second.open(QIODevice::ReadWrite)) << second.errorString().toStdString();
+    Send(second, Bytes({0xFF, 0xFF, 0xEF}));
+    EXPECT_EQ(ReadFor(second, 1, 5000), Bytes({0x10}));
+    Send(second, Bytes({0xD1, 0xF0}));
+    EXPECT_EQ(ReadFor(second, 5, 5000), Bytes({0x2E, 0xFF, 0x02, 0x55, 0x00}));
+    Send(second, Bytes({0x30}));
+    const QByteArray end = ReadToEndMark(second, 5000);
+    ASSERT_FALSE(end.isEmpty());
+    EXPECT_EQ(uint8_t(end.back()), 0xCF);
 }
 
 TEST(PtyServerLink, RefusesToReplaceAFile)
