@@ -28,6 +28,7 @@
 #include "ecu/TForm4.h"
 #include "ecu/TForm6.h"
 #include "log/LogFile.h"
+#include "log/ReplayBar.h"
 #include "log/SampleLog.h"
 #include "log/TForm2.h"
 
@@ -100,6 +101,13 @@ void TForm1::attachWindows(const SecondaryWindows& windows)
     windows_ = windows;
     redrawRequested_ = windows.form5 ? &windows.form5->RedrawRequested : nullptr;
     if (windows.form4) windows.form4->ReportError = [this](const QString& text) { ReportError(text); };
+    if (windows.form2) {
+        // The viewer plays the log on this window's gauges, except while they show the car.
+        ReplayBar* replay = windows.form2->Replay;
+        replay->ShowOnDashboard = [this](const TEngineSample& sample) { ShowSample(sample); };
+        replay->MainWindowReads = [this] { return State.Reading; };
+        replay->FollowMainWindow();
+    }
 }
 
 void TForm1::FormCreate()
@@ -159,6 +167,7 @@ void TForm1::ApplyControls()
     }
     for (QPushButton* b : {sButton4, sButton5, sButton6}) b->setEnabled(looks.commandsEnabled);
     N8->setEnabled(looks.commandsEnabled);
+    if (windows_.form2) windows_.form2->Replay->FollowMainWindow();  // reading stops a replay
     if (!State.Connected || !State.Reading) replyWatch_.Stopped();
     Label10->setText(replyWatch_.StatusText());
 }
