@@ -6,6 +6,7 @@
 // alternate; the report gives each run, the medians and load / read of the medians.
 //   bench_load_fresh [runs]     default 7 runs of each
 
+#include "bench/DriveSample.h"
 #include "log/LogFile.h"
 #include "log/SampleLog.h"
 
@@ -27,29 +28,7 @@ constexpr int kSamples = 1'000'000;
 using Clock = std::chrono::steady_clock;
 double MsSince(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
 
-// A drive at 20 samples a second with every channel moving.
-dp::TEngineSample Sample(int i)
-{
-    dp::TEngineSample s;
-    s.Time = 0.05f * float(i);
-    s.EngineSpeed = 800.0f + float((i * 37) % 6000);
-    s.VehicleSpeed = float((i / 10) % 180);
-    s.ThrottleSensor = 0.5f + 0.001f * float(i % 4000);
-    s.MafSensor = 1.0f + 0.001f * float((i * 7) % 4000);
-    s.CoolantTemp = float(20 + (i / 100) % 70);
-    s.InjectionTime = 2.0f + 0.01f * float(i % 1000);
-    s.IgnitionAdvance = float(10 + i % 30);
-    s.AirFuel = float(100 + i % 40);
-    s.O2Sensor = 0.1f * float(i % 9);
-    s.Battery = 13.0f + 0.1f * float(i % 12);
-    s.AirFuelLearnt = float(100 + i % 10);
-    s.IdleValve = float(20 + i % 40);
-    const uint8_t on = (i / 50) % 2 ? 100 : 0;
-    s.FanFlag = on;
-    s.VtcFlag = uint8_t(100 - on);
-    s.FuelPumpFlag = 100;
-    return s;
-}
+dp::TEngineSample Sample(int i) { return dp::bench::DriveSample(i, 20); }
 
 // One timed operation; prints its milliseconds.
 int Child(const QString& mode, const QString& path)

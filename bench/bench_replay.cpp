@@ -12,6 +12,7 @@
 //   bench_replay [runs]     default 3
 
 #include "app/Skin.h"
+#include "bench/DriveSample.h"
 #include "app/TForm1.h"
 #include "log/ReplayBar.h"
 #include "log/SampleLog.h"
@@ -38,30 +39,7 @@ constexpr double kSpeed = 10;
 using Clock = std::chrono::steady_clock;
 double SecondsSince(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
-// A drive with every gauge and lamp moving.
-dp::TEngineSample Sample(int i)
-{
-    dp::TEngineSample s;
-    s.Time = float(i) / float(kRate);
-    s.EngineSpeed = 800.0f + float((i * 37) % 6000);
-    s.VehicleSpeed = float((i / 10) % 180);
-    s.ThrottleSensor = 0.5f + 0.01f * float(i % 400);
-    s.MafSensor = 1.0f + 0.01f * float((i * 7) % 400);
-    s.CoolantTemp = float(20 + (i / 100) % 70);
-    s.InjectionTime = 2.0f + 0.1f * float(i % 100);
-    s.IgnitionAdvance = float(10 + i % 30);
-    s.AirFuel = float(100 + i % 40);
-    s.O2Sensor = 0.1f * float(i % 9);
-    s.Battery = 13.0f + 0.1f * float(i % 12);
-    s.AirFuelLearnt = float(100 + i % 10);
-    s.IdleValve = float(20 + i % 40);
-    const uint8_t on = (i / 10) % 2 ? 100 : 0;
-    s.FanFlag = on;
-    s.VtcFlag = uint8_t(100 - on);
-    s.SteeringFlag = (i / 7) % 2 ? 100 : 0;
-    s.FuelPumpFlag = 100;
-    return s;
-}
+dp::TEngineSample Sample(int i) { return dp::bench::DriveSample(i, kRate); }
 
 struct Run {
     double wall = 0, due = 0, late = 0, tickInterval = 0, drawMs = 0;

@@ -38,17 +38,7 @@ void SampleLog::Reserve(std::size_t count)
 void SampleLog::AppendSample(const TEngineSample& sample)
 {
     if (RoomInLastBlock() == 0) AddBlock(kBlockNodes);
-    SampleNode* node = std::construct_at(Blocks_.back().get() + UsedInLastBlock_,
-                                         SampleNode{sample, Tail_, nullptr});
-    ++UsedInLastBlock_;
-    ++Count_;
-    if (Head_ == nullptr) {
-        Head_ = node;
-        Cursor_ = node;
-    } else {
-        Tail_->Next = node;
-    }
-    Tail_ = node;
+    LinkFresh(std::construct_at(Blocks_.back().get() + UsedInLastBlock_, SampleNode{sample}), 1);
 }
 
 void SampleLog::AppendRecords(const uint8_t* records, std::size_t count)
