@@ -27,13 +27,13 @@ ReplayBar::ReplayBar(SampleLog& log, std::function<void()> showCursor, QWidget* 
     setObjectName(QStringLiteral("ReplayBar"));
     PlayButton = new QPushButton(this);
     PlayButton->setObjectName(QStringLiteral("ReplayPlay"));
-    PlayButton->setGeometry(4, 2, 110, 25);
+    PlayButton->setGeometry(4, 2, 120, 25);
     PlayButton->setToolTip(QStringLiteral("Проиграть лог на приборах главного окна, начиная с курсора"));
     connect(PlayButton, &QPushButton::clicked, this, &ReplayBar::PlayClicked);
 
     SpeedBox = new QComboBox(this);
     SpeedBox->setObjectName(QStringLiteral("ReplaySpeed"));
-    SpeedBox->setGeometry(118, 3, 64, 23);
+    SpeedBox->setGeometry(128, 3, 64, 23);
     SpeedBox->setToolTip(QStringLiteral("Скорость воспроизведения"));
     for (double speed : kSpeeds) SpeedBox->addItem(QStringLiteral("%1x").arg(speed));
     connect(SpeedBox, &QComboBox::currentIndexChanged, this, &ReplayBar::SpeedChosen);
