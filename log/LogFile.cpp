@@ -13,8 +13,9 @@ namespace dp {
 
 namespace {
 
-// About a megabyte per read or write call: few system calls, small buffer.
-constexpr std::size_t kChunkRecords = 16384;
+// A quarter of a megabyte per read or write call: few system calls, and a buffer that
+// stays in the cache while a load copies it into the nodes.
+constexpr std::size_t kChunkRecords = 4096;
 
 }  // namespace
 
