@@ -30,6 +30,7 @@
 #include "ecu/TForm4.h"
 #include "ecu/TForm6.h"
 #include "log/LogFile.h"
+#include "log/ReplayBar.h"
 #include "log/SampleLog.h"
 #include "log/TForm2.h"
 
@@ -109,6 +110,13 @@ void TForm1::attachWindows(const SecondaryWindows& windows)
         connect(tests, &TForm4::StatusChanged, Label11, &StatusNoteLabel::ShowTest);
         tests->FollowConnection(State.Connected);
     }
+    if (windows.form2) {
+        // The viewer plays the log on this window's gauges, except while they show the car.
+        ReplayBar* replay = windows.form2->Replay;
+        replay->ShowOnDashboard = [this](const TEngineSample& sample) { ShowSample(sample); };
+        replay->MainWindowReads = [this] { return State.Reading; };
+        replay->FollowMainWindow();
+    }
     if (windows.form3) connect(windows.form3, &TForm3::Applied, this, &TForm1::ShowPortInTitle);
 }
 
@@ -179,6 +187,7 @@ void TForm1::ApplyControls()
     N8->setEnabled(commands);
     if (windows_.form4) windows_.form4->FollowConnection(State.Connected && !adapterWatch_.lost());
     ShowPortInTitle();
+    if (windows_.form2) windows_.form2->Replay->FollowMainWindow();  // reading stops a replay
     if (!State.Connected || !State.Reading || adapterWatch_.lost()) replyWatch_.Stopped();
     ShowLinkStatus();
 }

@@ -1,6 +1,7 @@
 // Sample log and log file at a million samples. Every figure is set against a
-// plain reference measured in the same run: QFile writing and reading a buffer of
-// the file's size, a std::vector of records, and the 60 bytes of the record.
+// plain reference measured in the same run: QFile writing a buffer of the file's size
+// and reading the file into freshly allocated memory, a std::vector of records, and
+// the 60 bytes of the record.
 
 #include "bench/ResidentMemory.h"
 #include "ecu/EngineSample.h"
@@ -15,6 +16,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 #ifdef __linux__
@@ -138,6 +140,9 @@ void BM_SaveLog(benchmark::State& state)
 }
 BENCHMARK(BM_SaveLog)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// The reference reads the file into memory allocated afresh on every run, as a load's
+// nodes are: memory reused from an earlier run would spare it the page faults that the
+// load pays. bench_load_fresh measures both in processes of their own.
 void BM_LoadLog(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -147,14 +152,15 @@ void BM_LoadLog(benchmark::State& state)
         Fill(log);
         dp::SaveLog(log, path);
     }
-    QByteArray buffer(kFileSize, '\0');
     dp::SampleLog log;
     double rawSec = 0, loadSec = 0;
     for (auto _ : state) {
         auto start = Clock::now();
         {
             QFile f(path);
-            if (!f.open(QIODevice::ReadOnly) || f.read(buffer.data(), kFileSize) != kFileSize) std::abort();
+            std::unique_ptr<char[]> fresh(new char[std::size_t(kFileSize)]);
+            if (!f.open(QIODevice::ReadOnly) || f.read(fresh.get(), kFileSize) != kFileSize) std::abort();
+            benchmark::DoNotOptimize(fresh.get());
         }
         rawSec += Seconds(start);
 
@@ -168,7 +174,7 @@ void BM_LoadLog(benchmark::State& state)
     }
     const double it = double(state.iterations());
     state.counters["load_ms"] = loadSec / it * 1e3;
-    state.counters["raw_read_ms"] = rawSec / it * 1e3;
+    state.counters["fresh_read_ms"] = rawSec / it * 1e3;
     state.counters["ratio"] = loadSec / rawSec;
 }
 BENCHMARK(BM_LoadLog)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -13,8 +13,9 @@ namespace dp {
 
 namespace {
 
-// About a megabyte per read or write call: few system calls, small buffer.
-constexpr std::size_t kChunkRecords = 16384;
+// A quarter of a megabyte per read or write call: few system calls, and a buffer that
+// stays in the cache while a load copies it into the nodes.
+constexpr std::size_t kChunkRecords = 4096;
 
 }  // namespace
 
@@ -44,9 +45,15 @@ LoadOutcome LoadLog(SampleLog& log, const QString& fileName)
     const LoadOutcome outcome = reader.Open();
     if (outcome != LoadOutcome::Loaded) return outcome;
     log.ClearLog();
-    TEngineSample sample;
-    while (reader.Next(sample)) log.AppendSample(sample);
+    AppendAllRecords(reader, log);
     return outcome;
+}
+
+void AppendAllRecords(LogReader& reader, SampleLog& log)
+{
+    log.Reserve(reader.RecordsAhead());
+    const uint8_t* records = nullptr;
+    while (const std::size_t count = reader.NextRecords(records)) log.AppendRecords(records, count);
 }
 
 LogReader::LogReader(const QString& fileName) : file_(fileName) {}
@@ -65,27 +72,46 @@ LoadOutcome LogReader::Open()
     return LoadOutcome::Loaded;
 }
 
+bool LogReader::Refill()
+{
+    if (held_ - at_ >= kSampleSize) return true;
+    // Keep the bytes of a record split across two reads.
+    const std::size_t carried = held_ - at_;
+    std::memmove(buffer_.data(), buffer_.data() + at_, carried);
+    at_ = 0;
+    held_ = carried;
+    while (held_ < kSampleSize) {
+        const qint64 got = file_.read(reinterpret_cast<char*>(buffer_.data() + held_), qint64(buffer_.size() - held_));
+        if (got < 0) throw IoError(file_.errorString());
+        if (got == 0) break;
+        held_ += std::size_t(got);
+    }
+    if (held_ == 0) return false;
+    if (held_ < kSampleSize) throw IoError(QString::fromLatin1(kReadBeyondEnd));
+    return true;
+}
+
 bool LogReader::Next(TEngineSample& sample)
 {
-    if (held_ - at_ < kSampleSize) {
-        // Keep the bytes of a record split across two reads.
-        const std::size_t carried = held_ - at_;
-        std::memmove(buffer_.data(), buffer_.data() + at_, carried);
-        at_ = 0;
-        held_ = carried;
-        while (held_ < kSampleSize) {
-            const qint64 got =
-                file_.read(reinterpret_cast<char*>(buffer_.data() + held_), qint64(buffer_.size() - held_));
-            if (got < 0) throw IoError(file_.errorString());
-            if (got == 0) break;
-            held_ += std::size_t(got);
-        }
-        if (held_ == 0) return false;
-        if (held_ < kSampleSize) throw IoError(QString::fromLatin1(kReadBeyondEnd));
-    }
+    if (!Refill()) return false;
     sample = SampleFromBytes(buffer_.data() + at_);
     at_ += kSampleSize;
     return true;
+}
+
+std::size_t LogReader::NextRecords(const uint8_t*& records)
+{
+    if (!Refill()) return 0;
+    const std::size_t count = (held_ - at_) / kSampleSize;
+    records = buffer_.data() + at_;
+    at_ += count * kSampleSize;
+    return count;
+}
+
+std::size_t LogReader::RecordsAhead() const
+{
+    const qint64 unread = std::max<qint64>(0, file_.size() - file_.pos());
+    return (std::size_t(unread) + (held_ - at_)) / kSampleSize;
 }
 
 }  // namespace dp

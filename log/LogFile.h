@@ -40,12 +40,25 @@ public:
     // The next complete record; false at the end of the file. A trailing partial
     // record throws "Read beyond end of file" once the complete ones are out.
     bool Next(TEngineSample& sample);
+    // The complete records now buffered, in the file's byte form, at least one: their
+    // count, with records pointing at the first; 0 at the end of the file. Valid until
+    // the next call. Fails on a trailing partial record as Next does.
+    std::size_t NextRecords(const uint8_t*& records);
+    // How many complete records the file holds after those already read, as its size says.
+    std::size_t RecordsAhead() const;
 
 private:
+    // Makes at least one complete record available; false at the end of the file.
+    bool Refill();
+
     QFile file_;
     std::vector<uint8_t> buffer_;
     std::size_t at_ = 0;    // next record in the buffer
     std::size_t held_ = 0;  // bytes in the buffer
 };
+
+// Appends every record left in an opened reader to the log, taking the room for all
+// of them at once. Throws as LogReader::Next does, after appending the complete ones.
+void AppendAllRecords(LogReader& reader, SampleLog& log);
 
 }  // namespace dp

@@ -96,8 +96,7 @@ LoadOutcome LogKeeper::Load(const QString& fileName)
     Forget();
     log_.LogLoaded = true;  // from here on the log holds the file's records, and only those
     try {
-        TEngineSample sample;
-        while (reader.Next(sample)) log_.AppendSample(sample);
+        AppendAllRecords(reader, log_);
     } catch (const std::bad_alloc&) {
         log_.ClearLog();  // a part of a file too big is of no use; the memory is
         throw;

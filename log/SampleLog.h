@@ -7,6 +7,7 @@
 #include "ecu/EngineSample.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,12 @@ public:
     // Adds a copy at the end. The cursor lands on the first sample of an empty log
     // and otherwise stays where the viewer left it.
     void AppendSample(const TEngineSample& sample);
+    // Adds count records given in the log file's byte form, written straight into
+    // the nodes: what AppendSample of each would give, without a call per sample.
+    void AppendRecords(const uint8_t* records, std::size_t count);
+    // Takes room for count more samples at once, so that a load that knows its size
+    // pays for its memory in one piece. The room left in the last block may go unused.
+    void Reserve(std::size_t count);
     // Releases every node; LogLoaded is left alone.
     void ClearLog();
 
@@ -54,9 +61,15 @@ public:
 
 private:
     struct BlockDeleter {
+        std::size_t Capacity = kBlockNodes;
         void operator()(SampleNode* block) const;
     };
     using Block = std::unique_ptr<SampleNode, BlockDeleter>;
+
+    void AddBlock(std::size_t capacity);
+    std::size_t RoomInLastBlock() const;
+    // Links nodes [first, first + count) of the last block after Tail_.
+    void LinkFresh(SampleNode* first, std::size_t count);
 
     std::vector<Block> Blocks_;
     std::size_t UsedInLastBlock_ = 0;

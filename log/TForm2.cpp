@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include "log/ChartPoints.h"
 #include "log/CursorSteps.h"
 #include "log/Readout.h"
+#include "log/ReplayBar.h"
 #include "log/SampleLog.h"
 #include "log/ViewerChart.h"
 #include "log/ViewerLayout.h"
@@ -69,6 +71,13 @@ void TForm2::resizeEvent(QResizeEvent* event)
     FormResize();
 }
 
+void TForm2::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Minimised is not gone: the gauges may go on playing.
+    if (!event->spontaneous()) Replay->Stop();
+}
+
 void TForm2::FormShow()
 {
     LayoutCharts();
@@ -90,9 +99,11 @@ void TForm2::AnchorPanelButtons()
 
 void TForm2::LayoutCharts()
 {
-    const ChartsPlacement p = LayoutChartsFor(sPanel1->y(), sPanel1->height(), height());
+    const ChartsAndToolRow at = LayoutChartsAboveToolRow(sPanel1->y(), sPanel1->height(), height(), ReplayBar::kHeight);
+    const ChartsPlacement& p = at.Charts;
     Chart1->setGeometry(0, p.Chart1Top, width(), p.Height);
     Chart2->setGeometry(0, p.Chart2Top, width(), p.Height);
+    Replay->setGeometry(0, at.ToolRowTop, width(), ReplayBar::kHeight);
 }
 
 void TForm2::ShowCursorSample()

@@ -17,6 +17,7 @@ class QPushButton;
 
 namespace dp {
 
+class ReplayBar;
 class SampleLog;
 class ViewerChart;
 
@@ -38,6 +39,8 @@ public:
     QLabel *sPanel2 = nullptr, *sPanel3 = nullptr, *sPanel4 = nullptr, *sPanel5 = nullptr;
     ViewerChart* Chart1 = nullptr;
     ViewerChart* Chart2 = nullptr;
+    // The tool row under the charts: replay on the main window's gauges.
+    ReplayBar* Replay = nullptr;
 
     // Operations.
     void LayoutCharts();
@@ -71,6 +74,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Every way the window goes away (close, hide) ends a replay here.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void BuildControls();

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "log/Channels.h"
+#include "log/ReplayBar.h"
 #include "log/TForm2.h"
 #include "log/ViewerChart.h"
 #include "log/ViewerLayout.h"
@@ -119,6 +120,8 @@ void TForm2::BuildControls()
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart2 = new ViewerChart(false, this);
     Chart2->setObjectName(QStringLiteral("Chart2"));
+
+    Replay = new ReplayBar(log_, [this] { ShowCursorSample(); }, this);
 }
 
 }  // namespace dp

@@ -26,6 +26,13 @@ ChartsPlacement LayoutChartsFor(int panelTop, int panelHeight, int clientHeight)
     return {top1, top1 + h + 1, h};
 }
 
+ChartsAndToolRow LayoutChartsAboveToolRow(int panelTop, int panelHeight, int clientHeight, int toolRowHeight)
+{
+    const ChartsPlacement charts = LayoutChartsFor(panelTop, panelHeight, clientHeight - toolRowHeight);
+    // Below its minimum height the window squeezes the row, never over the charts.
+    return {charts, std::max(clientHeight - toolRowHeight, charts.Chart2Top + charts.Height)};
+}
+
 ChartMargins ChartMarginsFor(int width, int height)
 {
     const int side = width / 100;

@@ -30,6 +30,14 @@ struct ChartsPlacement {
 // 3 pixels (rounded toward zero), Chart2 starts one pixel below Chart1.
 ChartsPlacement LayoutChartsFor(int panelTop, int panelHeight, int clientHeight);
 
+// With a tool row of toolRowHeight along the window's bottom: the charts split what is
+// left above it as LayoutChartsFor does, so nothing above the charts moves.
+struct ChartsAndToolRow {
+    ChartsPlacement Charts;
+    int ToolRowTop;
+};
+ChartsAndToolRow LayoutChartsAboveToolRow(int panelTop, int panelHeight, int clientHeight, int toolRowHeight);
+
 struct ChartMargins {
     int Left, Top, Right, Bottom;
 };

@@ -27,6 +27,7 @@
 #include "ecu/TForm4.h"
 #include "ecu/TForm6.h"
 #include "log/LogFile.h"
+#include "log/ReplayBar.h"
 #include "log/SampleLog.h"
 #include "log/TForm2.h"
 #include "log/ViewerChart.h"
@@ -494,6 +495,31 @@ TEST_F(MainWindow, DamagedSettingsFileSkipsTheRestOfStartup)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors[0], QStringLiteral("Read beyond end of file"));
     EXPECT_EQ(other.Timer1->interval(), 1000);
+}
+
+// The viewer's replay draws on this window's gauges and lamps, and only while it does
+// not read: starting to read stops the replay and withholds it until reading stops.
+TEST_F(MainWindow, ReplayPlaysOnTheDashboardUntilReadingStarts)
+{
+    TEngineSample fanOn;
+    fanOn.FanFlag = 100;
+    fanOn.Time = 1.0f;
+    log.AppendSample(fanOn);
+    TEngineSample later;
+    later.Time = 60.0f;
+    log.AppendSample(later);
+    ReplayBar* replay = form2->Replay;
+    replay->Play();
+    ASSERT_TRUE(replay->IsPlaying());
+    EXPECT_EQ(form->Shape[6]->brushColor(), kLampOnColor);  // Shape7, the fan, from the log
+
+    form->sButton1->click();
+    EXPECT_TRUE(replay->IsPlaying());  // connected, not reading: the gauges are the log's
+    form->sButton2->click();
+    EXPECT_FALSE(replay->IsPlaying());
+    EXPECT_FALSE(replay->PlayButton->isEnabled());
+    form->sButton2->click();
+    EXPECT_TRUE(replay->PlayButton->isEnabled());
 }
 
 }  // namespace

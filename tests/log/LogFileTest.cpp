@@ -23,7 +23,7 @@ using test::FillLog;
 using test::MakeSample;
 using test::Samples;
 
-constexpr int kChunk = 16384;  // records per read or write call in LogFile.cpp
+constexpr int kChunk = 4096;  // records per read or write call in LogFile.cpp
 
 QByteArray Records(int count, int first = 0)
 {

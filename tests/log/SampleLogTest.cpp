@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace dp {
 namespace {
 
@@ -105,6 +107,60 @@ TEST(SampleLog, NodesStayPutAcrossBlocks)
     for (const SampleNode* n = log.Tail(); n != nullptr; n = n->Prev) ++backward;
     EXPECT_EQ(forward, count);
     EXPECT_EQ(backward, count);
+}
+
+// Appending records in their file form, in runs of any length, into a log that may
+// already hold samples and may have room reserved: the same log as appending each.
+struct RecordsCase {
+    const char* name;
+    int before;                // samples appended one by one first
+    std::size_t reserve;       // room taken before the records
+    std::vector<int> runs;     // records per AppendRecords call
+};
+
+TEST(SampleLog, AppendRecordsGivesWhatAppendingEachGives)
+{
+    const int block = int(SampleLog::kBlockNodes);
+    const RecordsCase cases[] = {
+        {"one_into_empty", 0, 0, {1}},
+        {"none", 3, 0, {0}},
+        {"exactly_a_block", 0, 0, {block}},
+        {"across_blocks_after_samples", 5, 0, {2 * block + 7}},
+        {"runs_filling_a_block_to_the_edge", 0, 0, {block - 1, 1, 1}},
+        {"reserved_all_at_once", 0, std::size_t(3 * block + 2), {block, block, block + 2}},
+        {"reserved_too_little", 2, 10, {block}},
+        {"sample_then_reserved_then_records", 1, std::size_t(block + 9), {0, 4}},
+    };
+    for (const RecordsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SampleLog log, expected;
+        FillLog(log, c.before);
+        FillLog(expected, c.before);
+        SampleNode* cursor = log.Cursor();
+        log.Reserve(c.reserve);
+        int next = c.before;
+        for (int run : c.runs) {
+            std::vector<uint8_t> bytes(std::size_t(run) * kSampleSize);
+            for (int k = 0; k < run; ++k) SampleToBytes(MakeSample(next + k), bytes.data() + std::size_t(k) * kSampleSize);
+            log.AppendRecords(bytes.data(), std::size_t(run));
+            FillLog(expected, run, next);
+            next += run;
+        }
+        ASSERT_EQ(log.Count(), expected.Count());
+        EXPECT_EQ(Samples(log), Samples(expected));
+        if (cursor != nullptr) {
+            EXPECT_EQ(log.Cursor(), cursor);
+        } else {
+            EXPECT_EQ(log.Cursor(), log.Head());
+        }
+        std::size_t backward = 0;
+        const SampleNode* after = nullptr;
+        for (const SampleNode* n = log.Tail(); n != nullptr; after = n, n = n->Prev, ++backward) {
+            ASSERT_EQ(n->Next, after);
+        }
+        EXPECT_EQ(after, log.Head());
+        EXPECT_EQ(backward, log.Count());
+    }
 }
 
 }  // namespace

@@ -32,6 +32,25 @@ TEST(LayoutCharts, TooSmallAWindowGivesEmptyChartsNotNegativeOnes)
     EXPECT_EQ(LayoutChartsFor(kNavPanelTop, kNavPanelHeight, 100).Height, 0);
 }
 
+// A tool row along the bottom: the charts split what is above it exactly as they
+// would split a window that much shorter, and end 2 or 3 pixels above the row.
+TEST(LayoutCharts, ToolRowTakesItsHeightFromTheCharts)
+{
+    for (int client = kViewerMinClientHeight; client <= 1600; ++client) {
+        SCOPED_TRACE(client);
+        const ChartsAndToolRow at = LayoutChartsAboveToolRow(kNavPanelTop, kNavPanelHeight, client, 29);
+        const ChartsPlacement shorter = LayoutChartsFor(kNavPanelTop, kNavPanelHeight, client - 29);
+        EXPECT_EQ(at.Charts.Chart1Top, shorter.Chart1Top);
+        EXPECT_EQ(at.Charts.Chart2Top, shorter.Chart2Top);
+        EXPECT_EQ(at.Charts.Height, shorter.Height);
+        EXPECT_EQ(at.ToolRowTop, client - 29);
+        EXPECT_GE(at.ToolRowTop - (at.Charts.Chart2Top + at.Charts.Height), 2);
+    }
+    // Squeezed below its minimum, the window gives up the row's place, not the charts'.
+    const ChartsAndToolRow tiny = LayoutChartsAboveToolRow(kNavPanelTop, kNavPanelHeight, 100, 29);
+    EXPECT_EQ(tiny.ToolRowTop, tiny.Charts.Chart2Top);
+}
+
 struct GridCase {
     const char* name;
     int channel;

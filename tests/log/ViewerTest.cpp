@@ -120,14 +120,15 @@ TEST_F(Viewer, ComboBoxesStartWithTextButNoSelection)
     EXPECT_EQ(Screen(), (QStringList{"0", "0", "0", "0", "0"}));
 }
 
-TEST_F(Viewer, ChartsSplitTheHeightBelowThePanel)
+// The replay row's 29 pixels along the bottom come out of the charts' share.
+TEST_F(Viewer, ChartsSplitTheHeightBetweenThePanelAndTheReplayRow)
 {
-    EXPECT_EQ(form.Chart1->geometry(), QRect(0, 119, 777, 208));
-    EXPECT_EQ(form.Chart2->geometry(), QRect(0, 328, 777, 208));
+    EXPECT_EQ(form.Chart1->geometry(), QRect(0, 119, 777, 194));
+    EXPECT_EQ(form.Chart2->geometry(), QRect(0, 314, 777, 194));
     form.show();
     form.resize(900, 700);
-    EXPECT_EQ(form.Chart1->geometry(), QRect(0, 119, 900, 289));
-    EXPECT_EQ(form.Chart2->geometry(), QRect(0, 409, 900, 289));
+    EXPECT_EQ(form.Chart1->geometry(), QRect(0, 119, 900, 274));
+    EXPECT_EQ(form.Chart2->geometry(), QRect(0, 394, 900, 274));
 }
 
 TEST_F(Viewer, EmptyLogNavigationChangesNothing)
