@@ -11,6 +11,7 @@
 
 #include "log/CsvExport.h"
 #include "log/CursorSteps.h"
+#include "log/HoverBox.h"
 #include "log/RangeStats.h"
 #include "log/SampleLog.h"
 #include "log/TForm2.h"
@@ -130,8 +131,7 @@ void TForm2::ShowRange()
     }
     ViewerChart* charts[2] = {Chart1, Chart2};
     for (int c = 0; c < 2; ++c) {
-        charts[c]->ShowRangeMarks(from, to, shown ? markTime_ : std::nan(""));
-        charts[c]->RepaintMarks();
+        if (charts[c]->ShowRangeMarks(from, to, shown ? markTime_ : std::nan(""))) charts[c]->RepaintMarks();
         if (!shown) {
             charts[c]->RangeBox()->hide();
             continue;
@@ -143,7 +143,7 @@ void TForm2::ShowRange()
 
 void TForm2::ShowHover(ViewerChart* chart, QPoint pos)
 {
-    QLabel* box = chart->HoverBox();
+    HoverBox* box = chart->Hover();
     if (!chart->axisRect()->rect().contains(pos) || !IndexReady()) {
         box->hide();
         return;

@@ -2,6 +2,7 @@
 
 #include "log/ChannelGraph.h"
 #include "log/Channels.h"
+#include "log/HoverBox.h"
 #include "log/ViewerLayout.h"
 
 #include <QLabel>
@@ -115,23 +116,25 @@ ViewerChart::ViewerChart(bool labelStepAtLeastTwo, QWidget* parent) : QCustomPlo
     setMouseTracking(true);  // the hover box follows the mouse without a button held
     setFocusPolicy(Qt::ClickFocus);
     setContextMenuPolicy(Qt::CustomContextMenu);
-    hoverBox_ = Panel(this);
+    hoverBox_ = new dp::HoverBox(this);
     rangeBox_ = Panel(this);
     ApplyMargins();
 }
 
 ChannelGraph* ViewerChart::Series(int channel) const { return static_cast<ChannelGraph*>(graph(channel)); }
 
-void ViewerChart::ShowRangeMarks(double from, double to, double markTime)
+bool ViewerChart::ShowRangeMarks(double from, double to, double markTime)
 {
     const bool shown = std::isfinite(markTime) && std::isfinite(from) && std::isfinite(to);
+    if (!shown && !markBar_->visible()) return false;
     markBar_->setVisible(shown);
     rangeShade_->setVisible(shown);
-    if (!shown) return;
+    if (!shown) return true;
     markBar_->start->setCoords(markTime, 0);
     markBar_->end->setCoords(markTime, 100);
     rangeShade_->topLeft->setCoords(from, 100);
     rangeShade_->bottomRight->setCoords(to, 0);
+    return true;
 }
 
 void ViewerChart::RepaintMarks()
@@ -141,10 +144,9 @@ void ViewerChart::RepaintMarks()
     else replot(rpQueuedReplot);
 }
 
-void ViewerChart::ShowHoverBox(const QString& html, QPoint pos)
+void ViewerChart::ShowHoverBox(HoverLines lines, QPoint pos)
 {
-    hoverBox_->setText(html);
-    hoverBox_->adjustSize();
+    hoverBox_->SetLines(std::move(lines));
     const QSize size = hoverBox_->size();
     // Beside the mouse, on the side where it fits.
     int x = pos.x() + 14;

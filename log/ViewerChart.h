@@ -14,6 +14,9 @@ class QLabel;
 
 namespace dp {
 
+class HoverBox;
+struct HoverLines;
+
 class ViewerChart : public QCustomPlot {
     Q_OBJECT
 public:
@@ -29,18 +32,18 @@ public:
     QCPLayoutGrid* LegendColumn() const { return legendColumn_; }
 
     // The range between the cursor and the second bar at markTime; hidden when
-    // markTime is not a number.
-    void ShowRangeMarks(double from, double to, double markTime);
+    // markTime is not a number. False when nothing changed (it was hidden and stays so).
+    bool ShowRangeMarks(double from, double to, double markTime);
     QCPItemLine* MarkBar() const { return markBar_; }
     QCPItemRect* RangeShade() const { return rangeShade_; }
 
     // Repaints the cursor, the second bar and the shading only, when the lines need no repaint.
     void RepaintMarks();
 
-    QLabel* HoverBox() const { return hoverBox_; }
+    dp::HoverBox* Hover() const { return hoverBox_; }
     QLabel* RangeBox() const { return rangeBox_; }
-    // Shows html next to the mouse at pos, inside the chart.
-    void ShowHoverBox(const QString& html, QPoint pos);
+    // Shows the lines next to the mouse at pos, inside the chart.
+    void ShowHoverBox(HoverLines lines, QPoint pos);
     // Shows html in the plotting area's upper corner away from the range [from, to].
     void ShowRangeBox(const QString& html, double from, double to);
     // How many channel rows the range box has room for, one above them for the titles.
@@ -57,7 +60,7 @@ private:
     QCPLayoutGrid* legendColumn_ = nullptr;
     QCPItemLine* markBar_ = nullptr;
     QCPItemRect* rangeShade_ = nullptr;
-    QLabel* hoverBox_ = nullptr;
+    dp::HoverBox* hoverBox_ = nullptr;
     QLabel* rangeBox_ = nullptr;
 };
 

@@ -53,16 +53,23 @@ QString SecondsText(double seconds, QChar decimalPoint)
     return text + QStringLiteral("\u00A0с");
 }
 
-QString HoverText(const TEngineSample& sample, ChannelSet channels, QChar decimalPoint)
+HoverLines HoverText(const TEngineSample& sample, ChannelSet channels, QChar decimalPoint)
 {
-    QString html = QStringLiteral("<b>%1</b><table cellspacing=\"0\" cellpadding=\"0\">")
-                       .arg(SecondsText(double(sample.Time), decimalPoint));
+    HoverLines lines;
+    lines.Title = SecondsText(double(sample.Time), decimalPoint);
     for (const Channel& c : kChannels) {
-        if (!channels[std::size_t(c.Index)]) continue;
-        html += QStringLiteral("<tr><td>%1&nbsp;%2&nbsp;&nbsp;</td><td align=\"right\">%3</td></tr>")
-                    .arg(Swatch(c), Name(c), ValueInUnit(c, sample, decimalPoint));
+        if (channels[std::size_t(c.Index)]) {
+            lines.Rows.push_back({c.Color, QString::fromUtf8(c.Name), ValueInUnit(c, sample, decimalPoint)});
+        }
     }
-    return html + QStringLiteral("</table>");
+    return lines;
+}
+
+QString HoverLines::Text() const
+{
+    QString text = Title;
+    for (const Row& row : Rows) text += QLatin1Char('\n') + row.Name + QLatin1Char(' ') + row.Value;
+    return text;
 }
 
 QString RangeText(double from, double to, const std::array<ChannelStats, kChannelCount>& stats, ChannelSet channels,

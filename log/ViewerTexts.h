@@ -8,6 +8,8 @@
 #include <QChar>
 #include <QString>
 
+#include <vector>
+
 namespace dp {
 
 inline constexpr const char* kNoNumber = "—";
@@ -19,8 +21,18 @@ QString ValueInUnit(const Channel& channel, const TEngineSample& sample, QChar d
 // Seconds with two decimals: "1234,55 с".
 QString SecondsText(double seconds, QChar decimalPoint);
 
-// The hover box: the sample's time, then each channel's name and value.
-QString HoverText(const TEngineSample& sample, ChannelSet channels, QChar decimalPoint);
+// The hover box: the sample's time, then each channel's colour, name and value.
+struct HoverLines {
+    struct Row {
+        ChartColor Color;
+        QString Name, Value;
+    };
+    QString Title;
+    std::vector<Row> Rows;
+    // All of it as lines of text, a row as "name value".
+    QString Text() const;
+};
+HoverLines HoverText(const TEngineSample& sample, ChannelSet channels, QChar decimalPoint);
 
 // The range box: the range's ends and length, then per channel its minimum, maximum
 // and mean (a flag's mean as the share of the range it was on). Rows go into

@@ -82,11 +82,8 @@ TEST(ViewerTexts, ValuesInTheirUnitsAsTheReadoutsShowThem)
     EXPECT_EQ(ValueInUnit(kFan, s, QLatin1Char(',')), QStringLiteral("ON"));
     EXPECT_EQ(SecondsText(double(s.Time), QLatin1Char(',')), QStringLiteral("1234,55\u00A0с"));
     EXPECT_EQ(SecondsText(double(kInf), QLatin1Char('.')), QStringLiteral("—"));
-    const QString hover = HoverText(s, Set({0, 4, 17}), QLatin1Char(','));
-    for (const char* part : {"1234,55", "RPM", "812,5", "W temp", "—", "Fan", "ON"}) {
-        EXPECT_TRUE(hover.contains(QString::fromUtf8(part))) << part;
-    }
-    EXPECT_FALSE(hover.contains(QStringLiteral("Speed")));
+    EXPECT_EQ(HoverText(s, Set({0, 4, 17}), QLatin1Char(',')).Text(),
+              QStringLiteral("1234,55 с\nRPM 812,5 об/мин\nW temp —\nFan ON"));
 }
 
 // Two samples of a 20-a-second recording an hour in must read differently.

@@ -4,6 +4,7 @@
 #include "support/LogTestSamples.h"
 #include "support/ReadOnlyFile.h"
 #include "log/CsvExport.h"
+#include "log/HoverBox.h"
 #include "log/Readout.h"
 #include "log/TForm2.h"
 #include "log/ViewerChart.h"
@@ -199,20 +200,19 @@ TEST_F(Tools, HoverShowsTheSampleUnderTheMouseOnlyWhereThereAreSamples)
     Tick(0, 1);
     Tick(1, 2);
     Settle();
-    QLabel* box = form.Chart1->HoverBox();
+    HoverBox* box = form.Chart1->Hover();
     Send(form.Chart1, QEvent::MouseMove, At(form.Chart1, 0.3));
     ASSERT_TRUE(box->isVisible());
-    EXPECT_TRUE(box->text().contains(SecondsText(double(MakeSample(3).Time), Point())));
-    EXPECT_TRUE(box->text().contains(ReadoutNumber(double(MakeSample(3).EngineSpeed), Point())));
-    EXPECT_FALSE(box->text().contains(QStringLiteral("Speed")));  // ticked on the other chart only
+    EXPECT_EQ(box->Text(), SecondsText(double(MakeSample(3).Time), Point()) + QStringLiteral("\nRPM ") +
+                               ReadoutNumber(double(MakeSample(3).EngineSpeed), Point()) + QStringLiteral("\u00A0об/мин"));
     Send(form.Chart1, QEvent::MouseMove, At(form.Chart1, 0.5));
-    EXPECT_TRUE(box->text().contains(QStringLiteral("—")));
+    EXPECT_TRUE(box->Text().endsWith(QStringLiteral("RPM —")));
     Send(form.Chart1, QEvent::MouseMove, At(form.Chart1, 50));  // in the gap
     EXPECT_FALSE(box->isVisible());
     Send(form.Chart1, QEvent::MouseMove, QPoint(2, 2));  // outside the plotting area
     EXPECT_FALSE(box->isVisible());
     Send(form.Chart2, QEvent::MouseMove, At(form.Chart2, 0.3));
-    EXPECT_TRUE(form.Chart2->HoverBox()->text().contains(QStringLiteral("Speed")));
+    EXPECT_TRUE(form.Chart2->Hover()->Text().contains(QStringLiteral("Speed")));
 }
 
 TEST_F(Tools, RangeShowsItsLengthAndFiguresAndFollowsTheCursor)
@@ -248,7 +248,7 @@ TEST_F(Tools, EmptyLogIgnoresMouseAndKeysAndHasNothingToExport)
     Send(form.Chart1, QEvent::MouseMove, QPoint(300, 100));
     QTest::keyClick(&form, Qt::Key_End);
     EXPECT_EQ(Screen(), before);
-    EXPECT_FALSE(form.Chart1->HoverBox()->isVisible());
+    EXPECT_FALSE(form.Chart1->Hover()->isVisible());
     EXPECT_TRUE(std::isnan(form.MarkedTime()));
     for (QAction* act : {form.actPng, form.actPdf, form.actCsv}) act->trigger();
     EXPECT_EQ(reports.size(), 3);
@@ -270,7 +270,7 @@ TEST_F(Tools, AwkwardLogsNeitherCrashNorMislead)
     ClickAt(form.Chart1, At(form.Chart1, 1.2), Qt::ShiftModifier);
     EXPECT_TRUE(form.Chart1->RangeBox()->isVisible());
     Send(form.Chart1, QEvent::MouseMove, At(form.Chart1, 3.0));
-    EXPECT_TRUE(form.Chart1->HoverBox()->isVisible());
+    EXPECT_TRUE(form.Chart1->Hover()->isVisible());
 
     log.ClearLog();
     log.AppendSample(MakeSample(7));
