@@ -6,16 +6,28 @@
 //   rebuild_ratio  RebuildCharts on 1,000,000 samples against a plain loop that fills
 //                  forty coordinate arrays from the same log;
 //   replot_ratio   one replot of both charts at 1,000,000 samples against at 1,000;
-//   chart bytes    resident memory the charts' points take per sample.
+//   chart bytes    resident memory the charts' points take per sample;
+//   click_ratio    a click on a chart that moves the cursor, with its repaint, at
+//                  1,000,000 samples against at 1,000; key_ratio the same for a key step;
+//   hover          the hover box's update at 1,000,000 samples in CPU time, and as a
+//                  ratio to one replot of both charts at 1,000;
+//   range_ratio    the figures of a range over the whole 1,000,000 samples against a
+//                  plain loop that reads the same values once.
 
 #include "bench/ResidentMemory.h"
 #include "log/ChartPoints.h"
+#include "log/RangeStats.h"
 #include "log/SampleLog.h"
 #include "log/TForm2.h"
+#include "log/TimeIndex.h"
 #include "log/ViewerChart.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <ctime>
 
 #include <benchmark/benchmark.h>
 
@@ -191,6 +203,124 @@ void BM_ViewerCharts(benchmark::State& state)
     state.counters["d_chart_bytes_per_sample"] = bytesPerSample;
 }
 BENCHMARK(BM_ViewerCharts)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+double CpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+void SendMouse(dp::ViewerChart* chart, QEvent::Type type, QPoint at)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent event(type, QPointF(at), chart->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(chart, &event);
+}
+
+struct MouseTimes {
+    double click = 0, key = 0, hoverCpu = 0;
+};
+
+// Clicks at two places in turn, so each moves the cursor; keys Right and Left in
+// turn; the mouse moved between two places; each with the repaint it causes.
+MouseTimes Mouse(Viewer& v)
+{
+    constexpr int kTimes = 200;
+    dp::ViewerChart* chart = v.form->Chart1;
+    v.Replot();
+    const QRect plot = chart->axisRect()->rect();
+    const QPoint at[2] = {{plot.left() + plot.width() / 3, plot.center().y()},
+                          {plot.left() + 2 * plot.width() / 3, plot.center().y()}};
+    MouseTimes t;
+    for (int pass = 0; pass < 2; ++pass) {  // the first warms caches and builds the time index
+        auto start = Clock::now();
+        for (int k = 0; k < kTimes; ++k) {
+            SendMouse(chart, QEvent::MouseButtonPress, at[k % 2]);
+            SendMouse(chart, QEvent::MouseButtonRelease, at[k % 2]);
+            QApplication::processEvents();
+        }
+        t.click = Seconds(start) / kTimes;
+        start = Clock::now();
+        for (int k = 0; k < kTimes; ++k) {
+            QTest::keyClick(v.form.get(), k % 2 ? Qt::Key_Left : Qt::Key_Right);
+            QApplication::processEvents();
+        }
+        t.key = Seconds(start) / kTimes;
+        const double cpu = CpuSeconds();
+        for (int k = 0; k < kTimes; ++k) {
+            SendMouse(chart, QEvent::MouseMove, at[k % 2] + QPoint(0, k % 7));
+            QApplication::processEvents();
+        }
+        t.hoverCpu = (CpuSeconds() - cpu) / kTimes;
+    }
+    return t;
+}
+
+void BM_ViewerTools(benchmark::State& state)
+{
+    double clickRatio = 0, keyRatio = 0, hoverMs = 0, hoverRatio = 0, rangeRatio = 0;
+    double clickLongUs = 0, clickShortUs = 0, keyLongUs = 0, keyShortUs = 0, rangeMs = 0, plainMs = 0;
+    for (auto _ : state) {
+        Viewer shortLog(kShort);
+        shortLog.form->activateWindow();
+        if (!QTest::qWaitForWindowActive(shortLog.form.get())) state.SkipWithError("the viewer never became active");
+        const MouseTimes shortTimes = Mouse(shortLog);
+        const double replotCpu = [&] {
+            shortLog.Replot();
+            const double cpu = CpuSeconds();
+            for (int k = 0; k < 20; ++k) shortLog.Replot();
+            return (CpuSeconds() - cpu) / 20;
+        }();
+
+        Viewer longLog(kLong);
+        longLog.form->activateWindow();
+        if (!QTest::qWaitForWindowActive(longLog.form.get())) state.SkipWithError("the viewer never became active");
+        const MouseTimes longTimes = Mouse(longLog);
+
+        // The figures of all twenty channels over the whole log, against one walk of
+        // the log reading the same twenty values.
+        dp::TimeIndex index;
+        index.Update(longLog.log);
+        auto start = Clock::now();
+        const auto stats = dp::RangeStatistics(index, 0, index.Size(), dp::ChannelSet().set());
+        const double range = Seconds(start);
+        benchmark::DoNotOptimize(stats.data());
+        start = Clock::now();
+        double sum = 0;
+        for (const dp::SampleNode* node = longLog.log.Head(); node != nullptr; node = node->Next) {
+            for (const dp::Channel& c : dp::kChannels) sum += double(dp::ChannelValue(c, node->Sample));
+        }
+        const double plain = Seconds(start);
+        benchmark::DoNotOptimize(sum);
+
+        clickRatio = longTimes.click / shortTimes.click;
+        keyRatio = longTimes.key / shortTimes.key;
+        hoverMs = longTimes.hoverCpu * 1e3;
+        hoverRatio = longTimes.hoverCpu / replotCpu;
+        rangeRatio = range / plain;
+        clickLongUs = longTimes.click * 1e6;
+        clickShortUs = shortTimes.click * 1e6;
+        keyLongUs = longTimes.key * 1e6;
+        keyShortUs = shortTimes.key * 1e6;
+        rangeMs = range * 1e3;
+        plainMs = plain * 1e3;
+        state.SetIterationTime(longTimes.click);
+    }
+    state.counters["e_click_ratio"] = clickRatio;
+    state.counters["e_click_1M_us"] = clickLongUs;
+    state.counters["e_click_1k_us"] = clickShortUs;
+    state.counters["f_key_ratio"] = keyRatio;
+    state.counters["f_key_1M_us"] = keyLongUs;
+    state.counters["f_key_1k_us"] = keyShortUs;
+    state.counters["g_hover_1M_cpu_ms"] = hoverMs;
+    state.counters["g_hover_to_replot_1k"] = hoverRatio;
+    state.counters["h_range_ratio"] = rangeRatio;
+    state.counters["h_range_ms"] = rangeMs;
+    state.counters["h_plain_read_ms"] = plainMs;
+}
+BENCHMARK(BM_ViewerTools)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

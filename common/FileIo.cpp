@@ -56,7 +56,7 @@ void OpenOrThrow(QFileDevice& file, QIODevice::OpenMode mode)
     if (!file.open(mode)) throw IoError(Described(file));
 }
 
-void SaveWholeFile(const QString& fileName, const std::function<void(QFileDevice&)>& write)
+void SaveWholeFile(const QString& fileName, const std::function<void(QFileDevice&)>& write, InPlace inPlace)
 {
     QSaveFile file(fileName);
     if (file.open(QIODevice::WriteOnly)) {
@@ -68,10 +68,12 @@ void SaveWholeFile(const QString& fileName, const std::function<void(QFileDevice
     }
     // The temporary file could not be made. A file that may still be written in a
     // folder that takes no new file (a read-only folder) is overwritten in place.
-    QFile inPlace(fileName);
-    if (!QFileInfo(fileName).isFile() || !inPlace.open(QIODevice::ReadWrite)) throw IoError(Described(file));
-    inPlace.close();
-    WriteInPlace(inPlace, write);
+    QFile old(fileName);
+    if (inPlace == InPlace::Refused || !QFileInfo(fileName).isFile() || !old.open(QIODevice::ReadWrite)) {
+        throw IoError(Described(file));
+    }
+    old.close();
+    WriteInPlace(old, write);
 }
 
 }  // namespace dp

@@ -33,7 +33,10 @@ void OpenOrThrow(QFileDevice& file, QIODevice::OpenMode mode);
 // The new contents go to a temporary file beside the old one and replace it only once
 // every byte has been written and flushed, so a failure leaves the old file as it was.
 // Only where the folder takes no new file but the file itself may be written is it
-// overwritten in place; a failure part-way then leaves it damaged. Throws IoError.
-void SaveWholeFile(const QString& fileName, const std::function<void(QFileDevice&)>& write);
+// overwritten in place (unless refused); a failure part-way then leaves it damaged.
+// Throws IoError.
+enum class InPlace { Allowed, Refused };
+void SaveWholeFile(const QString& fileName, const std::function<void(QFileDevice&)>& write,
+                   InPlace inPlace = InPlace::Allowed);
 
 }  // namespace dp

@@ -46,6 +46,8 @@ ChannelGraph::ChannelGraph(QCPAxis* keyAxis, QCPAxis* valueAxis)
     setData(points_->Data);
 }
 
+double ChannelGraph::selectTest(const QPointF&, bool, QVariant*) const { return -1; }
+
 void ChannelGraph::SetPoints(QSharedPointer<ChannelPoints> points)
 {
     points_ = std::move(points);

@@ -40,6 +40,11 @@ public:
     void SetPoints(QSharedPointer<ChannelPoints> points);
     const QSharedPointer<ChannelPoints>& Points() const { return points_; }
 
+    // Never hit by the mouse: the chart would measure the distance to every point near
+    // it on each click, tens of thousands at a million samples. The viewer finds the
+    // sample at a time through its time index instead.
+    double selectTest(const QPointF& pos, bool onlySelectable, QVariant* details = nullptr) const override;
+
 protected:
     void getOptimizedLineData(QVector<QCPGraphData>* lineData, const QCPGraphDataContainer::const_iterator& begin,
                               const QCPGraphDataContainer::const_iterator& end) const override;

@@ -18,6 +18,7 @@
 #include "log/SampleLog.h"
 #include "log/ViewerChart.h"
 #include "log/ViewerLayout.h"
+#include "log/ViewerTimeAxis.h"
 
 namespace dp {
 
@@ -35,6 +36,9 @@ TForm2::TForm2(SampleLog& log) : QWidget(nullptr, Qt::Window), log_(log)
     setWindowTitle(QStringLiteral("Просмотр лога"));
     setMinimumSize(kViewerMinClientWidth, kViewerMinClientHeight);
     BuildControls();
+    TimeAxis = new ViewerTimeAxis(Chart1, Chart2, [this] { return PlottedSpan(); });
+    exportServices_ = DefaultExportServices(this);
+    BuildChartTools();
     resize(kViewerClientWidth, kViewerClientHeight);
     LayoutCharts();
 }
@@ -118,7 +122,10 @@ void TForm2::ShowCursorSample()
         if (channel < 0) continue;
         panels[k]->setText(ChannelReadout(kChannels[std::size_t(channel)], sample, DecimalPoint()));
     }
+    // A cursor that left the view (a key, a step, the replay) takes the view along.
+    TimeAxis->KeepInView(double(sample.Time));
     MoveCursorBar(double(sample.Time));
+    ShowRange();
 }
 
 void TForm2::sCheckBoxClick() { RebuildCharts(); }

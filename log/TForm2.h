@@ -3,23 +3,31 @@
 // time label and four channel readouts, and two charts. It keeps no data of its
 // own: it reads the log and moves the log's cursor.
 
+#include "log/TimeIndex.h"
+#include "log/ViewerExport.h"
+
+#include <QPoint>
 #include <QWidget>
 #include <array>
 #include <bitset>
 #include <cstddef>
 #include <limits>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QMouseEvent;
 class QPushButton;
+class QCPRange;
 
 namespace dp {
 
 class ReplayBar;
 class SampleLog;
 class ViewerChart;
+class ViewerTimeAxis;
 
 class TForm2 : public QWidget {
     Q_OBJECT
@@ -54,6 +62,28 @@ public:
     // hold what RebuildCharts would give.
     void FollowRecording();
 
+    // The shared time axis of both charts.
+    ViewerTimeAxis* TimeAxis = nullptr;
+
+    // Puts the cursor on the sample nearest in time to t and shows it, as a step does.
+    void CursorToTime(double t);
+    // Marks the range from the cursor to the sample nearest t; NaN removes the mark.
+    void MarkTime(double t);
+    double MarkedTime() const { return markTime_; }
+    // Shows the hover box of chart for the mouse at pos, or hides it where no sample is.
+    void ShowHover(ViewerChart* chart, QPoint pos);
+
+    // Export from the charts' context menu: both charts as a picture, the range (the
+    // whole log when none is marked) as CSV.
+    enum class Picture { Png, Pdf };
+    void ExportPicture(Picture kind);
+    void ExportCsv();
+    void SetExportServices(ExportServices services) { exportServices_ = std::move(services); }
+    QAction* actPng = nullptr;
+    QAction* actPdf = nullptr;
+    QAction* actCsv = nullptr;
+    QAction* actNoRange = nullptr;
+
     // Handlers.
     void FormShow();
     void FormResize();
@@ -79,8 +109,26 @@ protected:
 
 private:
     void BuildControls();
+    void BuildChartTools();
     void AnchorPanelButtons();
     std::bitset<40> TickedBoxes() const;
+    void RepaintCharts();
+    QCPRange PlottedSpan() const;
+    // Brings the time index up to the log; false when the log is empty.
+    bool IndexReady();
+    void ShowRange();
+    bool ExportAllowed();
+    void WriteExport(const QString& caption, const QString& filter, const QString& suffix,
+                     const std::function<void(const QString&)>& save);
+
+    // A left button gesture on a chart: a click, or a drag of one of the bars.
+    enum class Gesture { None, Click, DragCursor, DragMark };
+    void MousePress(ViewerChart* chart, QMouseEvent* event);
+    void MouseMove(ViewerChart* chart, QMouseEvent* event);
+    void MouseRelease(ViewerChart* chart, QMouseEvent* event);
+    void ContextMenu(ViewerChart* chart, QPoint pos);
+    Gesture gesture_ = Gesture::None;
+    QPoint pressedAt_;
 
     SampleLog& log_;
     bool centred_ = false;
@@ -88,8 +136,15 @@ private:
     // samples they cover, the latest time among them and the boxes ticked then.
     std::size_t plottedGeneration_ = 0;
     std::size_t plottedCount_ = 0;
+    double plottedFrom_ = std::numeric_limits<double>::infinity();
     double plottedUntil_ = -std::numeric_limits<double>::infinity();
     std::bitset<40> plottedBoxes_;
+
+    TimeIndex index_;
+    // The range's second end, a sample's time, valid for the log generation it was set in.
+    double markTime_ = std::numeric_limits<double>::quiet_NaN();
+    std::size_t markGeneration_ = 0;
+    ExportServices exportServices_;
 };
 
 }  // namespace dp

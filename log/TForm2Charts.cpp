@@ -8,7 +8,9 @@
 #include "log/SampleLog.h"
 #include "log/TForm2.h"
 #include "log/ViewerChart.h"
+#include "log/ViewerTimeAxis.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace dp {
@@ -17,13 +19,16 @@ namespace {
 
 QSharedPointer<ChannelPoints> NoPoints() { return QSharedPointer<ChannelPoints>::create(); }
 
-void Repaint(ViewerChart* chart)
+}  // namespace
+
+void TForm2::RepaintCharts()
 {
-    chart->FitTimeAxis();
-    chart->replot(QCustomPlot::rpQueuedReplot);
+    TimeAxis->Fit();
+    Chart1->replot(QCustomPlot::rpQueuedReplot);
+    Chart2->replot(QCustomPlot::rpQueuedReplot);
 }
 
-}  // namespace
+QCPRange TForm2::PlottedSpan() const { return QCPRange(plottedFrom_, plottedUntil_); }
 
 std::bitset<40> TForm2::TickedBoxes() const
 {
@@ -74,12 +79,17 @@ void TForm2::RebuildCharts()
     }
     for (ViewerChart* chart : {Chart1, Chart2}) chart->legend->setVisible(chart->legend->itemCount() > 0);
 
+    // Another log (loaded, or cleared and recorded anew) is shown whole, whatever
+    // view the last one was left in.
+    const bool anotherLog = log_.Generation() != plottedGeneration_;
     plottedGeneration_ = log_.Generation();
     plottedCount_ = log_.Count();
+    plottedFrom_ = order.empty() ? std::numeric_limits<double>::infinity() : double(order.front()->Time);
     plottedUntil_ = order.empty() ? -std::numeric_limits<double>::infinity() : double(order.back()->Time);
     plottedBoxes_ = TickedBoxes();
-    Repaint(Chart1);
-    Repaint(Chart2);
+    if (anotherLog) TimeAxis->RestoreWholeLog();
+    RepaintCharts();
+    ShowRange();
 }
 
 void TForm2::FollowRecording()
@@ -112,11 +122,11 @@ void TForm2::FollowRecording()
         for (int i = 0; i < ViewerChart::kLineSeries; ++i) {
             if (points[i]) points[i]->add(QCPGraphData(double(s.Time), double(PlottedY(kChannels[std::size_t(i)], s))));
         }
+        plottedFrom_ = std::min(plottedFrom_, double(s.Time));
         plottedUntil_ = double(s.Time);
     }
     plottedCount_ = log_.Count();
-    Repaint(Chart1);
-    Repaint(Chart2);
+    RepaintCharts();
 }
 
 void TForm2::MoveCursorBar(double t)
@@ -126,7 +136,7 @@ void TForm2::MoveCursorBar(double t)
         bar->data()->clear();
         // A sample without a finite time has no place on the time axis: no bar then.
         if (std::isfinite(t)) bar->addData(t, 100);
-        Repaint(chart);
+        chart->RepaintMarks();
     }
 }
 

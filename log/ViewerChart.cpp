@@ -2,9 +2,13 @@
 
 #include "log/ChannelGraph.h"
 #include "log/Channels.h"
+#include "log/HoverBox.h"
 #include "log/ViewerLayout.h"
 
+#include <QLabel>
+
 #include <algorithm>
+#include <cmath>
 
 namespace dp {
 
@@ -14,6 +18,19 @@ const QColor kBackground(80, 80, 80);
 const QColor kLegendBack(128, 128, 128);
 const QColor kAxisText(230, 230, 230);
 const QColor kGrid(110, 110, 110);
+const char* const kMarksLayer = "marks";
+
+QLabel* Panel(QWidget* parent)
+{
+    auto* box = new QLabel(parent);
+    box->setTextFormat(Qt::RichText);
+    box->setAutoFillBackground(true);
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);  // the chart under it keeps the mouse
+    box->setStyleSheet(QStringLiteral("QLabel { background-color: rgba(250, 250, 235, 225); color: black;"
+                                      " border: 1px solid #202020; padding: 2px; font-size: 11px; }"));
+    box->hide();
+    return box;
+}
 
 void StyleAxis(QCPAxis* axis)
 {
@@ -53,7 +70,20 @@ ViewerChart::ViewerChart(bool labelStepAtLeastTwo, QWidget* parent) : QCustomPlo
         series->setAdaptiveSampling(true);
         series->removeFromLegend();
     }
+    // The marks get a layer with its own buffer above the lines.
+    addLayer(QString::fromLatin1(kMarksLayer), layer(QStringLiteral("main")), limAbove);
+    layer(QString::fromLatin1(kMarksLayer))->setMode(QCPLayer::lmBuffered);
+    rangeShade_ = new QCPItemRect(this);
+    rangeShade_->setLayer(QString::fromLatin1(kMarksLayer));
+    rangeShade_->setPen(Qt::NoPen);
+    rangeShade_->setBrush(QColor(255, 255, 255, 40));
+    rangeShade_->setVisible(false);
+    markBar_ = new QCPItemLine(this);
+    markBar_->setLayer(QString::fromLatin1(kMarksLayer));
+    markBar_->setPen(QPen(Qt::black, 2, Qt::DashLine));
+    markBar_->setVisible(false);
     cursorBar_ = new QCPBars(xAxis, yAxis);
+    cursorBar_->setLayer(QString::fromLatin1(kMarksLayer));
     cursorBar_->setName(QStringLiteral("Cursor"));
     cursorBar_->setPen(QPen(Qt::black));
     cursorBar_->setBrush(Qt::black);
@@ -63,12 +93,12 @@ ViewerChart::ViewerChart(bool labelStepAtLeastTwo, QWidget* parent) : QCustomPlo
     cursorBar_->removeFromLegend();
 
     // The legend stands right of the plot, its top at the top margin.
-    auto* legendColumn = new QCPLayoutGrid;
-    plotLayout()->addElement(0, 1, legendColumn);
+    legendColumn_ = new QCPLayoutGrid;
+    plotLayout()->addElement(0, 1, legendColumn_);
     plotLayout()->setColumnStretchFactor(1, 0.001);
-    legendColumn->addElement(0, 0, legend);
-    legendColumn->addElement(1, 0, new QCPLayoutElement(this));
-    legendColumn->setRowStretchFactor(0, 0.001);
+    legendColumn_->addElement(0, 0, legend);
+    legendColumn_->addElement(1, 0, new QCPLayoutElement(this));
+    legendColumn_->setRowStretchFactor(0, 0.001);
     legend->setVisible(false);  // shown once a channel is ticked
     legend->setBrush(kLegendBack);
     legend->setBorderPen(QPen(Qt::black));
@@ -83,33 +113,75 @@ ViewerChart::ViewerChart(bool labelStepAtLeastTwo, QWidget* parent) : QCustomPlo
     setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     axisRect()->setRangeDrag(Qt::Horizontal | Qt::Vertical);
     axisRect()->setRangeZoom(Qt::Horizontal | Qt::Vertical);
-    auto noteUserView = [this] {
-        if (!fitting_) userView_ = true;
-    };
-    connect(xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, noteUserView);
-    connect(yAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, noteUserView);
-    connect(this, &QCustomPlot::mouseDoubleClick, this, [this] { RestoreAutomaticView(); });
+    setMouseTracking(true);  // the hover box follows the mouse without a button held
+    setFocusPolicy(Qt::ClickFocus);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    hoverBox_ = new dp::HoverBox(this);
+    rangeBox_ = Panel(this);
     ApplyMargins();
 }
 
 ChannelGraph* ViewerChart::Series(int channel) const { return static_cast<ChannelGraph*>(graph(channel)); }
 
-void ViewerChart::FitTimeAxis()
+bool ViewerChart::ShowRangeMarks(double from, double to, double markTime)
 {
-    if (userView_) return;
-    fitting_ = true;
-    xAxis->rescale();
-    fitting_ = false;
+    const bool shown = std::isfinite(markTime) && std::isfinite(from) && std::isfinite(to);
+    if (!shown && !markBar_->visible()) return false;
+    markBar_->setVisible(shown);
+    rangeShade_->setVisible(shown);
+    if (!shown) return true;
+    markBar_->start->setCoords(markTime, 0);
+    markBar_->end->setCoords(markTime, 100);
+    rangeShade_->topLeft->setCoords(from, 100);
+    rangeShade_->bottomRight->setCoords(to, 0);
+    return true;
 }
 
-void ViewerChart::RestoreAutomaticView()
+void ViewerChart::RepaintMarks()
 {
-    userView_ = false;
-    fitting_ = true;
-    yAxis->setRange(kValueAxisLower, kValueAxisUpper);
-    fitting_ = false;
-    FitTimeAxis();
-    replot(rpQueuedReplot);
+    // A chart not on screen gets its whole repaint when it is shown.
+    if (isVisible()) layer(QString::fromLatin1(kMarksLayer))->replot();
+    else replot(rpQueuedReplot);
+}
+
+void ViewerChart::ShowHoverBox(HoverLines lines, QPoint pos)
+{
+    hoverBox_->SetLines(std::move(lines));
+    const QSize size = hoverBox_->size();
+    // Beside the mouse, on the side where it fits.
+    int x = pos.x() + 14;
+    if (x + size.width() > width()) x = pos.x() - 14 - size.width();
+    int y = pos.y() + 14;
+    if (y + size.height() > height()) y = std::max(0, height() - size.height());
+    hoverBox_->move(std::max(0, x), y);
+    hoverBox_->show();
+    hoverBox_->raise();
+}
+
+void ViewerChart::ShowRangeBox(const QString& html, double from, double to)
+{
+    rangeBox_->setText(html);
+    rangeBox_->adjustSize();
+    const QRect plot = axisRect()->rect();
+    // In the upper corner on the other side from the range's middle, so the range stays in sight.
+    const double middle = xAxis->coordToPixel((from + to) / 2);
+    const int x = middle < plot.center().x() ? plot.right() - rangeBox_->width() - 2 : plot.left() + 2;
+    rangeBox_->move(std::max(0, x), plot.top() + 2);
+    rangeBox_->show();
+    rangeBox_->raise();
+}
+
+int ViewerChart::RangeBoxRows() const
+{
+    rangeBox_->ensurePolished();  // its style sheet sets the font
+    const int row = rangeBox_->fontMetrics().height();
+    return std::max(1, (axisRect()->rect().height() - 10) / std::max(1, row) - 2);
+}
+
+void ViewerChart::leaveEvent(QEvent* event)
+{
+    hoverBox_->hide();
+    QCustomPlot::leaveEvent(event);
 }
 
 void ViewerChart::ApplyMargins()

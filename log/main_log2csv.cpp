@@ -50,11 +50,10 @@ int main(int argc, char** argv)
             if (!file) return Fail(QStringLiteral("%1: cannot create file").arg(QString::fromLocal8Bit(argv[2])));
         }
         std::ostream& out = argc == 3 ? static_cast<std::ostream&>(file) : std::cout;
-        out << dp::CsvHeader() << '\n';
         QString readError;
         try {
             dp::TEngineSample sample;
-            while (reader.Next(sample)) out << dp::CsvRow(sample) << '\n';
+            dp::WriteCsv(out, [&]() -> const dp::TEngineSample* { return reader.Next(sample) ? &sample : nullptr; });
         } catch (const dp::IoError& e) {
             // A cut-off last record: the complete ones are out, then the error.
             readError = QStringLiteral("%1: %2").arg(inName, QString::fromUtf8(e.what()));

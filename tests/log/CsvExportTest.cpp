@@ -1,13 +1,21 @@
 #include "support/LogTestSamples.h"
+#include "support/ReadOnlyFile.h"
+#include "support/TinyFileSystem.h"
+#include "common/FileIo.h"
 #include "log/Channels.h"
 #include "log/CsvExport.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <iostream>
 #include <sstream>
 
 namespace dp {
@@ -106,6 +114,68 @@ TEST(CsvExport, NumbersReadBackExactly)
             EXPECT_EQ(std::signbit(back), std::signbit(v));
         }
     }
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+TEST(CsvFile, HoldsWhatTheTextGives)
+{
+    SampleLog log;
+    test::FillLog(log, 3000);  // more than the write buffer holds
+    std::ostringstream expected;
+    WriteCsv(log, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("drive.csv"));
+    SaveCsv(path, WholeLog(log));
+    EXPECT_EQ(ReadFile(path).toStdString(), expected.str());
+}
+
+// A CSV that cannot be written whole says why and leaves the old file as it was: on a
+// really full disk, and over a file in a folder that takes no new file (writing over
+// the old bytes there could leave half a file).
+TEST(CsvFile, FailureKeepsTheOldFileAndSaysWhy)
+{
+    SampleLog log;
+    test::FillLog(log, 2000);
+    const QByteArray old = "old contents";
+    {
+        test::TinyFileSystem disk(64);
+        if (disk.mounted()) {
+            const QString path = disk.filePath(QStringLiteral("keep.csv"));
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(old);
+            f.close();
+            disk.Fill(8);
+            try {
+                SaveCsv(path, WholeLog(log));
+                ADD_FAILURE() << "a CSV onto a full disk must fail";
+            } catch (const IoError& e) {
+                EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QStringLiteral("No space left on device")), -1)
+                    << e.what();
+            }
+            EXPECT_EQ(ReadFile(path), old);
+            EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files, QDir::Name),
+                      (QStringList{QStringLiteral("filler"), QStringLiteral("keep.csv")}));
+        } else {
+            std::cout << "full disk part skipped: " << disk.whyNot().toStdString() << '\n';
+        }
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("keep.csv"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    test::UnwritableFolder folder(dir.path());
+    if (!folder.enforced()) GTEST_SKIP() << "this file system lets every folder take new files";
+    EXPECT_THROW(SaveCsv(path, WholeLog(log)), IoError);
+    EXPECT_EQ(ReadFile(path), old);
 }
 
 }  // namespace

@@ -7,10 +7,13 @@
 #include "log/TForm2.h"
 #include "log/ViewerChart.h"
 #include "log/ViewerLayout.h"
+#include "log/ViewerTimeAxis.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMouseEvent>
 #include <functional>
 #include <limits>
 
@@ -196,25 +199,47 @@ TEST_F(Charts, NonFiniteValuesNeitherCrashNorBreakTheTimeAxis)
     EXPECT_FALSE(form.Chart1->toPixmap(777, 208).isNull());
 }
 
-// A view the user zoomed or dragged stays while a recording goes on; a double click
-// hands the time axis back to the points.
-TEST_F(Charts, UserViewStaysUntilGivenBack)
+// A view the user zoomed or dragged on one chart is the view of both, and stays while
+// a recording goes on; a double click on either hands both back to the whole log.
+TEST_F(Charts, OneTimeAxisStaysWhereTheUserPutItUntilGivenBack)
 {
     FillLog(log, 10);  // times 0 .. 0.9
     Click(0, 1);
-    Click(0, 2);
     form.Chart1->xAxis->setRange(0.2, 0.4);  // as the mouse wheel or a drag does
-    ASSERT_TRUE(form.Chart1->UserView());
+    EXPECT_EQ(form.Chart2->xAxis->range(), QCPRange(0.2, 0.4));
+    ASSERT_TRUE(form.TimeAxis->UserView());
+    form.Chart2->yAxis->setRange(10, 20);
     log.AppendSample(MakeSample(30));  // time 3
     form.FollowRecording();
     EXPECT_EQ(form.Chart1->xAxis->range(), QCPRange(0.2, 0.4));
-    EXPECT_EQ(form.Chart2->xAxis->range().upper, 3.0f);  // the other chart still follows
+    EXPECT_EQ(form.Chart2->xAxis->range(), QCPRange(0.2, 0.4));
 
-    form.Chart1->RestoreAutomaticView();
-    EXPECT_FALSE(form.Chart1->UserView());
-    EXPECT_EQ(form.Chart1->xAxis->range().lower, 0);
-    EXPECT_EQ(form.Chart1->xAxis->range().upper, 3.0f);
-    EXPECT_EQ(form.Chart1->yAxis->range(), QCPRange(kValueAxisLower, kValueAxisUpper));
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(300, 100), QPointF(300, 100), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.Chart2, &twice);
+    EXPECT_FALSE(form.TimeAxis->UserView());
+    for (ViewerChart* chart : {form.Chart1, form.Chart2}) {
+        EXPECT_EQ(chart->xAxis->range().lower, 0);
+        EXPECT_EQ(chart->xAxis->range().upper, 3.0f);
+        EXPECT_EQ(chart->yAxis->range(), QCPRange(kValueAxisLower, kValueAxisUpper));
+    }
+}
+
+// A newly loaded (or cleared and refilled) log is shown whole, whatever the zoom the
+// last one was left in; the view spans the log even on a chart with nothing ticked.
+TEST_F(Charts, AnotherLogResetsTheZoom)
+{
+    FillLog(log, 10);
+    Click(0, 2);
+    form.Chart1->xAxis->setRange(0.2, 0.4);
+    log.ClearLog();
+    FillLog(log, 50, 100);  // times 10 .. 14.9
+    form.RebuildCharts();
+    EXPECT_FALSE(form.TimeAxis->UserView());
+    for (ViewerChart* chart : {form.Chart1, form.Chart2}) {
+        EXPECT_FLOAT_EQ(float(chart->xAxis->range().lower), 10.0f);
+        EXPECT_FLOAT_EQ(float(chart->xAxis->range().upper), MakeSample(149).Time);
+    }
 }
 
 // What a recording tick does to the log between two follows.
