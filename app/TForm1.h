@@ -151,7 +151,6 @@ private:
     EcuLink link_;
     SampleSource source_{link_};
     GaugeFonts fonts_;
-    std::unique_ptr<GaugeCaches> gaugeCaches_;
     SecondaryWindows windows_;
     bool* redrawRequested_ = nullptr;
     bool tickFailing_ = false;  // the previous reading tick failed on the port
