@@ -3,9 +3,11 @@
 // by its own process at 9600 bit/s, reading and recording at 20 samples a second.
 // Reports samples a second against the rate set and the process's CPU time (all its
 // threads) as a share of one core. Run it under Xvfb for the figure a user sees, or
-// with QT_QPA_PLATFORM=offscreen for the program's own share without a display.
+// with QT_QPA_PLATFORM=offscreen for the program's own share without a display. The
+// unit's engine is driven hard (every gauge moving at nearly every sample, as on a real
+// drive) unless --idle asks for the parked, idling engine.
 //
-//   bench_program [seconds] [--exchanges]
+//   bench_program [seconds] [--exchanges] [--idle]
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -92,16 +94,20 @@ int main(int argc, char** argv)
     app.setStyleSheet(dp::ApplicationStyleSheet());
     double seconds = 20;
     bool stream = true;
+    bool idle = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--exchanges") == 0)
             stream = false;
+        else if (std::strcmp(argv[i], "--idle") == 0)
+            idle = true;
         else
             seconds = std::atof(argv[i]);
     }
     constexpr int kRate = 20;
 
     QProcess unit;
-    unit.start(QStringLiteral(DP_ECUSIM_PATH), {QStringLiteral("--baud"), QStringLiteral("9600")});
+    unit.start(QStringLiteral(DP_ECUSIM_PATH), {QStringLiteral("--baud"), QStringLiteral("9600"), QStringLiteral("--drive"),
+                                                 idle ? QStringLiteral("parked") : QStringLiteral("hard")});
     if (!unit.waitForStarted() || !unit.waitForReadyRead(5000)) {
         std::fprintf(stderr, "the virtual ECU did not start\n");
         return 1;
@@ -153,8 +159,9 @@ int main(int argc, char** argv)
     unit.terminate();
     unit.waitForFinished(2000);
 
-    std::printf("whole program, %s, %d samples/s set, %s, %.1f s\n", stream ? "stream mode" : "two exchanges",
-                kRate, qPrintable(QGuiApplication::platformName()), elapsed);
+    std::printf("whole program, %s, %d samples/s set, %s, engine %s, window %dx%d, %.1f s\n",
+                stream ? "stream mode" : "two exchanges", kRate, qPrintable(QGuiApplication::platformName()),
+                idle ? "idling" : "driven hard", form.width(), form.height(), elapsed);
     std::printf("  samples:              %.0f\n", samples);
     std::printf("  rate / rate set:      %.3f (%.2f samples/s)\n", samples / elapsed / kRate, samples / elapsed);
     double acquiring = 0, between = 0;
