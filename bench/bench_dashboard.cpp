@@ -296,10 +296,12 @@ public:
     {
         // CPU time: the machine may be shared. With repetitions, the median stands for the benchmark.
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !times.count(run.run_name.str()))
-                times[run.run_name.str()] = run.GetAdjustedCPUTime();
+            std::string name = run.run_name.str();
+            const std::string process = "/process_time";  // how the time was taken is no part of the name
+            if (const auto at = name.find(process); at != std::string::npos) name.erase(at, process.size());
+            if (run.run_type == Run::RT_Iteration && !times.count(name)) times[name] = run.GetAdjustedCPUTime();
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                times[run.run_name.str()] = run.GetAdjustedCPUTime();
+                times[name] = run.GetAdjustedCPUTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
