@@ -58,18 +58,22 @@ public:
     int inputCount() override { return inner_.inputCount(); }
     bool waitForInput(int ms) override { return inner_.waitForInput(ms); }
 
-    // Means over the samples after the first `skip`; false when there were none.
-    bool Split(std::size_t skip, double& acquiring, double& between) const
+    // Means over the samples after the first `skip`, and the median sample's whole
+    // time; false when there were none.
+    bool Split(std::size_t skip, double& acquiring, double& between, double& medianSample) const
     {
         double a = 0, b = 0;
-        std::size_t n = 0;
-        for (std::size_t i = skip; i + 1 < requests_.size(); ++i, ++n) {
+        std::vector<double> whole;
+        for (std::size_t i = skip; i + 1 < requests_.size(); ++i) {
             a += lastReads_[i + 1] - requests_[i];
             b += requests_[i + 1] - lastReads_[i + 1];
+            whole.push_back(requests_[i + 1] - requests_[i]);
         }
-        if (n == 0) return false;
-        acquiring = a / double(n);
-        between = b / double(n);
+        if (whole.empty()) return false;
+        acquiring = a / double(whole.size());
+        between = b / double(whole.size());
+        std::nth_element(whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() / 2), whole.end());
+        medianSample = whole[whole.size() / 2];
         return true;
     }
 
@@ -164,10 +168,14 @@ int main(int argc, char** argv)
                 idle ? "idling" : "driven hard", form.width(), form.height(), elapsed);
     std::printf("  samples:              %.0f\n", samples);
     std::printf("  rate / rate set:      %.3f (%.2f samples/s)\n", samples / elapsed / kRate, samples / elapsed);
-    double acquiring = 0, between = 0;
-    if (!stream && timed.Split(20, acquiring, between)) {
-        std::printf("  per sample:           %.2f ms acquiring (line: %.2f ms), %.2f ms between\n", acquiring,
-                    1000.0 * 2 * (19 + 11 + 11 + 1) * 10.0 / 9600, between);
+    double acquiring = 0, between = 0, median = 0;
+    const double lineMs = 1000.0 * 2 * (19 + 11 + 11 + 1) * 10.0 / 9600;
+    if (!stream && timed.Split(20, acquiring, between, median)) {
+        std::printf("  per sample:           %.2f ms acquiring (line: %.2f ms), %.2f ms between\n", acquiring, lineMs,
+                    between);
+        // A busy machine now and then holds the program, the unit or the terminal's
+        // delivery for many milliseconds; the median sample shows the time without that.
+        std::printf("  median sample:        %.2f ms (line / median: %.3f)\n", median, lineMs / median);
     }
     if (!stream) {
         // Two exchanges of 19 + 11 + 11 + 1 byte times each (see bench_livedata).
