@@ -24,6 +24,7 @@
 
 #include "app/Skin.h"
 #include "app/TForm1.h"
+#include "app/WorkingState.h"
 #include "ecu/LiveData.h"
 #include "ecu/QtSerialBackend.h"
 #include "log/SampleLog.h"
@@ -125,6 +126,14 @@ int main(int argc, char** argv)
     TimedPort timed(port);
     services.port = &timed;
     services.settingsFile = dir.filePath(QStringLiteral("param.bin"));
+    // Every tick asks the time: the gaps between ticks show the ticks a stall lost.
+    std::vector<double> ticks;
+    bool counting = false;
+    services.nowSeconds = [&] {
+        const double now = dp::MonotonicSeconds();
+        if (counting) ticks.push_back(now);
+        return now;
+    };
     services.showError = [](const QString& text) { std::fprintf(stderr, "error: %s\n", qPrintable(text)); };
     // Closing at the end must not wait for a user: the recording is not kept.
     services.ask = [](dp::Question q) { return q == dp::Question::CloseWithoutSettings ? dp::Answer::Yes : dp::Answer::No; };
@@ -149,12 +158,14 @@ int main(int argc, char** argv)
         // Counted from the first second on, when the unit streams steadily.
         QTimer::singleShot(1000, [&] {
             samples0 = log.Count();
+            counting = true;
             cpu0 = std::clock();
             wall.start();
             QTimer::singleShot(int(seconds * 1000), [&] {
                 elapsed = wall.elapsed() / 1000.0;
                 cpu = double(std::clock() - cpu0) / CLOCKS_PER_SEC;
                 samples = double(log.Count() - samples0);
+                counting = false;
                 app.quit();
             });
         });
@@ -181,6 +192,17 @@ int main(int argc, char** argv)
         // Two exchanges of 19 + 11 + 11 + 1 byte times each (see bench_livedata).
         const double limit = 9600.0 / (10.0 * 2 * (19 + 11 + 11 + 1));
         std::printf("  rate / line's limit:  %.3f (limit %.2f samples/s)\n", samples / elapsed / limit, limit);
+    }
+    if (stream && ticks.size() > 1) {
+        // A tick more than an interval late is lost: the timer's ticks do not queue.
+        int late = 0;
+        double longest = 0;
+        for (std::size_t i = 1; i < ticks.size(); ++i) {
+            const double gap = ticks[i] - ticks[i - 1];
+            late += gap > 1.5 / kRate;
+            longest = std::max(longest, gap);
+        }
+        std::printf("  ticks over 1.5 intervals apart: %d, longest gap %.0f ms\n", late, 1000 * longest);
     }
     std::printf("  CPU:                  %.1f%% of one core (%.3f ms per sample)\n", 100.0 * cpu / elapsed,
                 samples > 0 ? 1000.0 * cpu / samples : 0.0);
