@@ -86,11 +86,53 @@ private:
     double lastRead_ = 0;
 };
 
+// Times each event's handling, so that a stall inside the program's own handlers can
+// be told from one outside them (the machine, the display server).
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (!timing) return QApplication::notify(receiver, event);
+        QElapsedTimer t;
+        t.start();
+        const QEvent::Type type = event->type();
+        if (depth_ > 0) {
+            // The widgets' own painting inside the window's repaint.
+            const bool done = QApplication::notify(receiver, event);
+            if (type == QEvent::Paint) paintingMs_ += double(t.nsecsElapsed()) / 1e6;
+            return done;
+        }
+        ++depth_;
+        paintingMs_ = 0;
+        const char* receiverClass = receiver->metaObject()->className();  // it may be gone afterwards
+        const bool done = QApplication::notify(receiver, event);
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        if (ms > longestMs) {
+            longestMs = ms;
+            longestType = int(type);
+            longestPaintingMs = paintingMs_;
+            longestReceiver = receiverClass;
+        }
+        --depth_;
+        return done;
+    }
+    bool timing = false;
+    double longestMs = 0;
+    int longestType = 0;
+    double longestPaintingMs = 0;  // of which the widgets' paint events
+    const char* longestReceiver = "";
+
+private:
+    int depth_ = 0;
+    double paintingMs_ = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     // Looks as the program's main() sets them up.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -159,6 +201,7 @@ int main(int argc, char** argv)
         QTimer::singleShot(1000, [&] {
             samples0 = log.Count();
             counting = true;
+            app.timing = true;
             cpu0 = std::clock();
             wall.start();
             QTimer::singleShot(int(seconds * 1000), [&] {
@@ -166,6 +209,7 @@ int main(int argc, char** argv)
                 cpu = double(std::clock() - cpu0) / CLOCKS_PER_SEC;
                 samples = double(log.Count() - samples0);
                 counting = false;
+                app.timing = false;
                 app.quit();
             });
         });
@@ -204,6 +248,8 @@ int main(int argc, char** argv)
         }
         std::printf("  ticks over 1.5 intervals apart: %d, longest gap %.0f ms\n", late, 1000 * longest);
     }
+    std::printf("  longest event handled: %.1f ms (event type %d for a %s; %.1f ms in widgets' paint events)\n",
+                app.longestMs, app.longestType, app.longestReceiver, app.longestPaintingMs);
     std::printf("  CPU:                  %.1f%% of one core (%.3f ms per sample)\n", 100.0 * cpu / elapsed,
                 samples > 0 ? 1000.0 * cpu / samples : 0.0);
     return 0;
