@@ -171,7 +171,6 @@ private:
     EcuLink link_;
     SampleSource source_{link_};
     GaugeFonts fonts_;
-    std::unique_ptr<GaugeCaches> gaugeCaches_;
     SecondaryWindows windows_;
     bool* redrawRequested_ = nullptr;
     ReplyWatch replyWatch_;

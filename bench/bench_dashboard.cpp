@@ -3,20 +3,23 @@
 // The reference's parts (fill, texts, lines) are timed alone to show where time goes.
 //
 // Then one sample's whole cost, drawing and painting the controls at the size of the
-// default window's gauges: drawing every dial from scratch and scaling all twelve
-// pictures at every paint (as before the gauge caches), against the cached drawing
-// and painting of only the changed gauges. The samples are what the virtual engine
-// streams at 20 a second; the worst case changes every readout and needle each time.
+// default window's gauges and maximised: drawing every dial from scratch on a 500 x 500
+// picture and scaling all twelve at every paint (the reference), against drawing each
+// dial at its shown size, only what changed, and painting only the changed rectangles.
+// The samples are what the virtual engine streams at 20 a second: driven hard on a
+// rough road (the default, "drive": nearly every readout and needle moves at every
+// sample), or parked and idling ("idle", the calm set); "restless" moves every readout
+// and needle at every sample by construction. Benchmark arguments: set, size.
 
 #include "dashboard/DashboardLayout.h"
 #include "dashboard/DashboardView.h"
 #include "dashboard/GaugeImageWidget.h"
-#include "dashboard/LampShapeWidget.h"
 #include "common/NumberFormat.h"
 #include "ecu/LiveStream.h"
 #include "sim/SimClock.h"
 #include "sim/SimPort.h"
 #include "sim/VirtualEcu.h"
+#include "sim/EngineModel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,10 +50,6 @@ struct Setup {
     GaugeFonts fonts = MakeGaugeFonts(96);
     GaugeColors colors;
     TEngineSample sample;
-    std::array<std::unique_ptr<GaugeImageWidget>, 12> images;
-    std::array<std::unique_ptr<LampShapeWidget>, 8> shapes;
-    GaugeImages imagePtrs{};
-    LampShapes shapePtrs{};
     std::array<Recipe, 12> recipes;
     std::array<QImage, 12> pictures;
 
@@ -59,15 +58,7 @@ struct Setup {
         // A lively sample: every needle away from its rest.
         for (const GaugeSpec& g : kGauges) sample.*g.field = g.minimum + (g.maximum - g.minimum) * 0.37f;
         sample.FanFlag = 100;
-        for (std::size_t i = 0; i < 12; ++i) {
-            images[i] = std::make_unique<GaugeImageWidget>();
-            imagePtrs[i] = images[i].get();
-            pictures[i] = QImage(kGaugePictureSize, kGaugePictureSize, QImage::Format_RGB32);
-        }
-        for (std::size_t i = 0; i < 8; ++i) {
-            shapes[i] = std::make_unique<LampShapeWidget>();
-            shapePtrs[i] = shapes[i].get();
-        }
+        for (QImage& picture : pictures) picture = QImage(kGaugePictureSize, kGaugePictureSize, QImage::Format_RGB32);
         for (const GaugeSpec& g : kGauges) recipes[std::size_t(g.image - 1)] = MakeRecipe(g);
     }
 
@@ -107,16 +98,21 @@ struct Setup {
 
 Setup* setup = nullptr;
 
-// Samples as the program decodes them from the virtual engine's stream at 20 a second.
-std::vector<TEngineSample> StreamedSamples(int count)
+// Sample sets: what the program decodes from the virtual engine's stream at 20 a second.
+enum SampleSet { kDrive = 0, kIdle = 1, kRestless = 2 };
+const char* const kSetNames[] = {"drive", "idle", "restless"};
+
+std::vector<TEngineSample> StreamedSamples(sim::EngineModel::Drive drive, int count)
 {
     sim::ManualClock clock;
-    sim::VirtualEcu ecu;
+    sim::EcuOptions options;
+    options.drive = drive;
+    sim::VirtualEcu ecu(options);
     sim::SimPort port(ecu, clock);
     port.open();
     EcuLink link(port);
     link.EcuInit();
-    clock.advanceUs(60'000'000);  // warm and idling, with the driver's throttle blips
+    clock.advanceUs(60'000'000);  // idling: warm, with the driver's throttle blips; driving: under way
     LiveStream stream(link);
     stream.Start(9600);
     std::vector<TEngineSample> samples;
@@ -129,7 +125,7 @@ std::vector<TEngineSample> StreamedSamples(int count)
     return samples;
 }
 
-// Every readout and needle moves at every sample.
+// Every readout and needle moves at every sample, by construction.
 std::vector<TEngineSample> RestlessSamples(int count)
 {
     std::vector<TEngineSample> samples;
@@ -141,12 +137,34 @@ std::vector<TEngineSample> RestlessSamples(int count)
     return samples;
 }
 
+// The lively drive is the default: a real drive moves nearly every gauge at every sample.
+std::vector<TEngineSample> Samples(int set)
+{
+    constexpr int kCount = 400;
+    if (set == kRestless) return RestlessSamples(kCount);
+    return StreamedSamples(set == kIdle ? sim::EngineModel::Drive::Parked : sim::EngineModel::Drive::Hard, kCount);
+}
+
+// Readouts and needles that change from one sample to the next, per sample.
+std::pair<double, double> Liveliness(const std::vector<TEngineSample>& samples)
+{
+    long readouts = 0, needles = 0;
+    for (std::size_t i = 1; i < samples.size(); ++i)
+        for (const GaugeSpec& g : kGauges) {
+            const float a = RoundToTenth(samples[i - 1].*g.field), b = RoundToTenth(samples[i].*g.field);
+            readouts += a != b;
+            needles += NeedleAngle(a, g.minimum, g.maximum) != NeedleAngle(b, g.minimum, g.maximum);
+        }
+    const double n = double(samples.size() - 1);
+    return {double(readouts) / n, double(needles) / n};
+}
+
 struct Painting {
     std::vector<TEngineSample> samples;
     std::size_t next = 0;
     std::array<std::unique_ptr<GaugeImageWidget>, 12> images;
     GaugeImages imagePtrs{};
-    std::unique_ptr<GaugeCaches> caches = std::make_unique<GaugeCaches>();
+    std::array<QImage, 12> pictures;  // the reference's 500 x 500 pictures
     QImage screen;  // stands in for the window's backing store
 
     Painting(std::vector<TEngineSample> s, int side) : samples(std::move(s)), screen(side, side, QImage::Format_RGB32)
@@ -155,6 +173,7 @@ struct Painting {
             images[i] = std::make_unique<GaugeImageWidget>();
             images[i]->resize(side, side);
             imagePtrs[i] = images[i].get();
+            pictures[i] = QImage(kGaugePictureSize, kGaugePictureSize, QImage::Format_RGB32);
         }
     }
     const TEngineSample& Next()
@@ -165,54 +184,52 @@ struct Painting {
     }
 };
 
-// Drawing every dial from scratch and scaling every picture at its paint.
+// The reference: every dial drawn from scratch on its 500 x 500 picture, and every
+// picture scaled smoothly to the control at its paint, as the program used to show them.
 void BM_SampleFromScratch(benchmark::State& state)
 {
-    Painting p(StreamedSamples(400), int(state.range(0)));
+    Painting p(Samples(int(state.range(0))), int(state.range(1)));
+    const QRect target(0, 0, int(state.range(1)), int(state.range(1)));
+    for (auto _ : state) {
+        const TEngineSample& sample = p.Next();
+        for (const GaugeSpec& g : kGauges) {
+            QImage& picture = p.pictures[std::size_t(g.image - 1)];
+            DrawGauge(picture, QString::fromUtf8(g.title), sample.*g.field, g.minimum, g.maximum, setup->colors,
+                      setup->fonts, QLatin1Char('.'));
+            QPainter painter(&p.screen);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(target, picture);
+        }
+    }
+}
+
+// The program's way: each dial drawn at its shown size, changing only what the sample
+// changed, and only the changed rectangles of the controls painted.
+void BM_Sample(benchmark::State& state)
+{
+    Painting p(Samples(int(state.range(0))), int(state.range(1)));
+    long repainted = 0, pixels = 0, samples = 0;
     for (auto _ : state) {
         DrawSampleOnDashboard(p.Next(), p.imagePtrs, {}, setup->colors, setup->fonts, QLatin1Char('.'));
         for (auto& image : p.images) {
-            QPainter painter(&p.screen);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(image->pictureRect(), image->picture());
-        }
-    }
-}
-
-// Drawing the changed gauges and painting those controls, as the refresh tick does.
-void CachedRun(benchmark::State& state, Painting& p)
-{
-    long repainted = 0, samples = 0;
-    for (auto _ : state) {
-        std::array<qint64, 12> before{};
-        for (std::size_t i = 0; i < 12; ++i) before[i] = p.images[i]->picture().cacheKey();
-        DrawSampleOnDashboard(p.Next(), p.imagePtrs, {}, setup->colors, setup->fonts, QLatin1Char('.'),
-                              p.caches.get());
-        for (std::size_t i = 0; i < 12; ++i) {
-            if (p.images[i]->picture().cacheKey() == before[i]) continue;  // not updated, not repainted
-            p.images[i]->render(&p.screen, QPoint(), QRegion(), QWidget::RenderFlags());
+            const QRect changed = image->dial().cache().changedRect();
+            if (changed.isEmpty()) continue;  // not updated, not repainted
+            image->render(&p.screen, changed.topLeft(), QRegion(changed), QWidget::RenderFlags());
             ++repainted;
+            pixels += long(changed.width()) * changed.height();
         }
         ++samples;
     }
+    const auto [readouts, needles] = Liveliness(p.samples);
+    state.counters["readouts_moving"] = readouts;
+    state.counters["needles_moving"] = needles;
     state.counters["gauges_repainted"] = samples ? double(repainted) / double(samples) : 0;
+    state.counters["share_repainted"] =
+        samples ? double(pixels) / double(samples) / (12.0 * state.range(1) * state.range(1)) : 0;
     long full = 0;
-    for (const GaugeCache& c : *p.caches) full += c.fullDrawings();
+    for (const auto& image : p.images) full += image->dial().cache().fullDrawings();
     state.counters["full_drawings"] = samples ? double(full) / double(samples) : 0;
 }
-
-void BM_SampleCached(benchmark::State& state)
-{
-    Painting p(StreamedSamples(400), int(state.range(0)));
-    CachedRun(state, p);
-}
-
-void BM_SampleCachedWorstCase(benchmark::State& state)
-{
-    Painting p(RestlessSamples(400), int(state.range(0)));
-    CachedRun(state, p);
-}
-
 
 enum Part { kFill = 1, kTexts = 2, kLines = 4, kAll = 7 };
 
@@ -232,13 +249,6 @@ void PaintRecipe(QImage& picture, const Recipe& recipe, int parts)
             p.drawLine(op.from, op.to);
         }
     }
-}
-
-void BM_ShowSample(benchmark::State& state)
-{
-    for (auto _ : state)
-        DrawSampleOnDashboard(setup->sample, setup->imagePtrs, setup->shapePtrs, setup->colors, setup->fonts,
-                   QLatin1Char('.'));
 }
 
 void BM_DrawGauge12(benchmark::State& state)
@@ -264,14 +274,19 @@ void BM_FormatReadout12(benchmark::State& state)
             benchmark::DoNotOptimize(FormatGeneral(RoundToTenth(setup->sample.*g.field), 5, QLatin1Char('.')));
 }
 
-BENCHMARK(BM_ShowSample)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawGauge12)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Reference12)->Arg(kAll)->Arg(kFill)->Arg(kTexts)->Arg(kLines)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FormatReadout12)->Unit(benchmark::kMicrosecond);
-// 142: the gauges of the default 983 x 512 window; 340: maximised on a 1920 x 1080 screen.
-BENCHMARK(BM_SampleFromScratch)->Arg(142)->Arg(340)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SampleCached)->Arg(142)->Arg(340)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SampleCachedWorstCase)->Arg(142)->Arg(340)->Unit(benchmark::kMicrosecond);
+// Sizes: 142, the gauges of the default 983 x 512 window; 340, maximised on a 1920 x 1080 screen.
+// CPU time of all the process's threads: smooth scaling of large pictures runs on Qt's pooled threads.
+BENCHMARK(BM_SampleFromScratch)
+    ->ArgsProduct({{kDrive}, {142, 340}})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Sample)
+    ->ArgsProduct({{kDrive, kIdle, kRestless}, {142, 340}})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Keeps every run's time so the ratios can be printed after the table.
 class Collector : public benchmark::ConsoleReporter {
@@ -281,10 +296,12 @@ public:
     {
         // CPU time: the machine may be shared. With repetitions, the median stands for the benchmark.
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !times.count(run.run_name.str()))
-                times[run.run_name.str()] = run.GetAdjustedCPUTime();
+            std::string name = run.run_name.str();
+            const std::string process = "/process_time";  // how the time was taken is no part of the name
+            if (const auto at = name.find(process); at != std::string::npos) name.erase(at, process.size());
+            if (run.run_type == Run::RT_Iteration && !times.count(name)) times[name] = run.GetAdjustedCPUTime();
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                times[run.run_name.str()] = run.GetAdjustedCPUTime();
+                times[name] = run.GetAdjustedCPUTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -307,17 +324,17 @@ int main(int argc, char** argv)
     const double ref = t["BM_Reference12/7"];
     if (ref > 0) {
         std::printf("\nratios against the bare QPainter reference (12 dials):\n");
-        for (const char* name : {"BM_ShowSample", "BM_DrawGauge12", "BM_Reference12/1", "BM_Reference12/2",
+        for (const char* name : {"BM_DrawGauge12", "BM_Reference12/1", "BM_Reference12/2",
                                  "BM_Reference12/4", "BM_FormatReadout12"})
             if (t.count(name)) std::printf("  %-20s %.3f\n", name, t[name] / ref);
     }
     for (const char* size : {"142", "340"}) {
-        const double scratch = t[std::string("BM_SampleFromScratch/") + size];
+        const double scratch = t[std::string("BM_SampleFromScratch/0/") + size];
         if (scratch <= 0) continue;
-        std::printf("\none sample drawn and painted at %s px, against drawing from scratch:\n", size);
-        for (const char* name : {"BM_SampleCached", "BM_SampleCachedWorstCase"}) {
-            const std::string key = std::string(name) + "/" + size;
-            if (t.count(key)) std::printf("  %-26s %.3f\n", name, t[key] / scratch);
+        std::printf("\none sample drawn and painted at %s px, against drawing from scratch and scaling:\n", size);
+        for (int set : {kDrive, kIdle, kRestless}) {
+            const std::string key = "BM_Sample/" + std::to_string(set) + "/" + size;
+            if (t.count(key)) std::printf("  %-10s samples %.3f\n", kSetNames[set], t[key] / scratch);
         }
     }
     setup = nullptr;

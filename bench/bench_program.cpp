@@ -3,9 +3,11 @@
 // by its own process at 9600 bit/s, reading and recording at 20 samples a second.
 // Reports samples a second against the rate set and the process's CPU time (all its
 // threads) as a share of one core. Run it under Xvfb for the figure a user sees, or
-// with QT_QPA_PLATFORM=offscreen for the program's own share without a display.
+// with QT_QPA_PLATFORM=offscreen for the program's own share without a display. The
+// unit's engine is driven hard (every gauge moving at nearly every sample, as on a real
+// drive) unless --idle asks for the parked, idling engine.
 //
-//   bench_program [seconds] [--exchanges]
+//   bench_program [seconds] [--exchanges] [--idle]
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,6 +24,7 @@
 
 #include "app/Skin.h"
 #include "app/TForm1.h"
+#include "app/WorkingState.h"
 #include "ecu/LiveData.h"
 #include "ecu/QtSerialBackend.h"
 #include "log/SampleLog.h"
@@ -56,18 +59,22 @@ public:
     int inputCount() override { return inner_.inputCount(); }
     bool waitForInput(int ms) override { return inner_.waitForInput(ms); }
 
-    // Means over the samples after the first `skip`; false when there were none.
-    bool Split(std::size_t skip, double& acquiring, double& between) const
+    // Means over the samples after the first `skip`, and the median sample's whole
+    // time; false when there were none.
+    bool Split(std::size_t skip, double& acquiring, double& between, double& medianSample) const
     {
         double a = 0, b = 0;
-        std::size_t n = 0;
-        for (std::size_t i = skip; i + 1 < requests_.size(); ++i, ++n) {
+        std::vector<double> whole;
+        for (std::size_t i = skip; i + 1 < requests_.size(); ++i) {
             a += lastReads_[i + 1] - requests_[i];
             b += requests_[i + 1] - lastReads_[i + 1];
+            whole.push_back(requests_[i + 1] - requests_[i]);
         }
-        if (n == 0) return false;
-        acquiring = a / double(n);
-        between = b / double(n);
+        if (whole.empty()) return false;
+        acquiring = a / double(whole.size());
+        between = b / double(whole.size());
+        std::nth_element(whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() / 2), whole.end());
+        medianSample = whole[whole.size() / 2];
         return true;
     }
 
@@ -79,11 +86,53 @@ private:
     double lastRead_ = 0;
 };
 
+// Times each event's handling, so that a stall inside the program's own handlers can
+// be told from one outside them (the machine, the display server).
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (!timing) return QApplication::notify(receiver, event);
+        QElapsedTimer t;
+        t.start();
+        const QEvent::Type type = event->type();
+        if (depth_ > 0) {
+            // The widgets' own painting inside the window's repaint.
+            const bool done = QApplication::notify(receiver, event);
+            if (type == QEvent::Paint) paintingMs_ += double(t.nsecsElapsed()) / 1e6;
+            return done;
+        }
+        ++depth_;
+        paintingMs_ = 0;
+        const char* receiverClass = receiver->metaObject()->className();  // it may be gone afterwards
+        const bool done = QApplication::notify(receiver, event);
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        if (ms > longestMs) {
+            longestMs = ms;
+            longestType = int(type);
+            longestPaintingMs = paintingMs_;
+            longestReceiver = receiverClass;
+        }
+        --depth_;
+        return done;
+    }
+    bool timing = false;
+    double longestMs = 0;
+    int longestType = 0;
+    double longestPaintingMs = 0;  // of which the widgets' paint events
+    const char* longestReceiver = "";
+
+private:
+    int depth_ = 0;
+    double paintingMs_ = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     // Looks as the program's main() sets them up.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -92,16 +141,20 @@ int main(int argc, char** argv)
     app.setStyleSheet(dp::ApplicationStyleSheet());
     double seconds = 20;
     bool stream = true;
+    bool idle = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--exchanges") == 0)
             stream = false;
+        else if (std::strcmp(argv[i], "--idle") == 0)
+            idle = true;
         else
             seconds = std::atof(argv[i]);
     }
     constexpr int kRate = 20;
 
     QProcess unit;
-    unit.start(QStringLiteral(DP_ECUSIM_PATH), {QStringLiteral("--baud"), QStringLiteral("9600")});
+    unit.start(QStringLiteral(DP_ECUSIM_PATH), {QStringLiteral("--baud"), QStringLiteral("9600"), QStringLiteral("--drive"),
+                                                 idle ? QStringLiteral("parked") : QStringLiteral("hard")});
     if (!unit.waitForStarted() || !unit.waitForReadyRead(5000)) {
         std::fprintf(stderr, "the virtual ECU did not start\n");
         return 1;
@@ -115,6 +168,14 @@ int main(int argc, char** argv)
     TimedPort timed(port);
     services.port = &timed;
     services.settingsFile = dir.filePath(QStringLiteral("param.bin"));
+    // Every tick asks the time: the gaps between ticks show the ticks a stall lost.
+    std::vector<double> ticks;
+    bool counting = false;
+    services.nowSeconds = [&] {
+        const double now = dp::MonotonicSeconds();
+        if (counting) ticks.push_back(now);
+        return now;
+    };
     services.showError = [](const QString& text) { std::fprintf(stderr, "error: %s\n", qPrintable(text)); };
     // Closing at the end must not wait for a user: the recording is not kept.
     services.ask = [](dp::Question q) { return q == dp::Question::CloseWithoutSettings ? dp::Answer::Yes : dp::Answer::No; };
@@ -139,12 +200,16 @@ int main(int argc, char** argv)
         // Counted from the first second on, when the unit streams steadily.
         QTimer::singleShot(1000, [&] {
             samples0 = log.Count();
+            counting = true;
+            app.timing = true;
             cpu0 = std::clock();
             wall.start();
             QTimer::singleShot(int(seconds * 1000), [&] {
                 elapsed = wall.elapsed() / 1000.0;
                 cpu = double(std::clock() - cpu0) / CLOCKS_PER_SEC;
                 samples = double(log.Count() - samples0);
+                counting = false;
+                app.timing = false;
                 app.quit();
             });
         });
@@ -153,20 +218,38 @@ int main(int argc, char** argv)
     unit.terminate();
     unit.waitForFinished(2000);
 
-    std::printf("whole program, %s, %d samples/s set, %s, %.1f s\n", stream ? "stream mode" : "two exchanges",
-                kRate, qPrintable(QGuiApplication::platformName()), elapsed);
+    std::printf("whole program, %s, %d samples/s set, %s, engine %s, window %dx%d, %.1f s\n",
+                stream ? "stream mode" : "two exchanges", kRate, qPrintable(QGuiApplication::platformName()),
+                idle ? "idling" : "driven hard", form.width(), form.height(), elapsed);
     std::printf("  samples:              %.0f\n", samples);
     std::printf("  rate / rate set:      %.3f (%.2f samples/s)\n", samples / elapsed / kRate, samples / elapsed);
-    double acquiring = 0, between = 0;
-    if (!stream && timed.Split(20, acquiring, between)) {
-        std::printf("  per sample:           %.2f ms acquiring (line: %.2f ms), %.2f ms between\n", acquiring,
-                    1000.0 * 2 * (19 + 11 + 11 + 1) * 10.0 / 9600, between);
+    double acquiring = 0, between = 0, median = 0;
+    const double lineMs = 1000.0 * 2 * (19 + 11 + 11 + 1) * 10.0 / 9600;
+    if (!stream && timed.Split(20, acquiring, between, median)) {
+        std::printf("  per sample:           %.2f ms acquiring (line: %.2f ms), %.2f ms between\n", acquiring, lineMs,
+                    between);
+        // A busy machine now and then holds the program, the unit or the terminal's
+        // delivery for many milliseconds; the median sample shows the time without that.
+        std::printf("  median sample:        %.2f ms (line / median: %.3f)\n", median, lineMs / median);
     }
     if (!stream) {
         // Two exchanges of 19 + 11 + 11 + 1 byte times each (see bench_livedata).
         const double limit = 9600.0 / (10.0 * 2 * (19 + 11 + 11 + 1));
         std::printf("  rate / line's limit:  %.3f (limit %.2f samples/s)\n", samples / elapsed / limit, limit);
     }
+    if (stream && ticks.size() > 1) {
+        // A tick more than an interval late is lost: the timer's ticks do not queue.
+        int late = 0;
+        double longest = 0;
+        for (std::size_t i = 1; i < ticks.size(); ++i) {
+            const double gap = ticks[i] - ticks[i - 1];
+            late += gap > 1.5 / kRate;
+            longest = std::max(longest, gap);
+        }
+        std::printf("  ticks over 1.5 intervals apart: %d, longest gap %.0f ms\n", late, 1000 * longest);
+    }
+    std::printf("  longest event handled: %.1f ms (event type %d for a %s; %.1f ms in widgets' paint events)\n",
+                app.longestMs, app.longestType, app.longestReceiver, app.longestPaintingMs);
     std::printf("  CPU:                  %.1f%% of one core (%.3f ms per sample)\n", 100.0 * cpu / elapsed,
                 samples > 0 ? 1000.0 * cpu / samples : 0.0);
     return 0;

@@ -7,23 +7,18 @@
 namespace dp {
 
 void DrawSampleOnDashboard(const TEngineSample& sample, const GaugeImages& images, const LampShapes& shapes,
-                           const GaugeColors& colors, const GaugeFonts& fonts, QChar decimalPoint,
-                           GaugeCaches* caches)
+                           const GaugeColors& colors, const GaugeFonts& fonts, QChar decimalPoint)
 {
+    GaugeReading reading{{}, 0, 0, 1, colors, fonts, decimalPoint, {}};
     for (const GaugeSpec& gauge : kGauges) {
-        const std::size_t i = std::size_t(gauge.image - 1);
-        GaugeImageWidget* image = images[i];
+        GaugeImageWidget* image = images[std::size_t(gauge.image - 1)];
         if (!image) continue;
-        const QString title = QString::fromUtf8(gauge.title);
-        if (caches) {
-            if ((*caches)[i].Draw(image->picture(), title, sample.*gauge.field, gauge.minimum, gauge.maximum, colors,
-                                  fonts, decimalPoint, image->palette()))
-                image->update();
-        } else {
-            DrawGauge(image->picture(), title, sample.*gauge.field, gauge.minimum, gauge.maximum, colors, fonts,
-                      decimalPoint, image->palette());
-            image->update();
-        }
+        reading.title = QString::fromUtf8(gauge.title);
+        reading.value = sample.*gauge.field;
+        reading.minimum = gauge.minimum;
+        reading.maximum = gauge.maximum;
+        reading.palette = image->palette();
+        image->showReading(reading);
     }
     for (const LampSpec& lamp : kLamps)
         if (LampShapeWidget* shape = shapes[std::size_t(lamp.shape - 1)])

@@ -104,18 +104,24 @@ bool GaugeCache::Draw(QImage& picture, const QString& title, float value, float 
             DrawGaugeScale(ink, minimum, maximum, look.scale, look.digit, fonts);
         }
     }
+    changed_ = QRect();
     if (sameLook && picture.cacheKey() == drawnKey_ && text == text_ && angle == angle_) return false;
 
     // The readout is measured only after its font has drawn once: measuring a glyph
     // before the font's first drawing changes how that drawing comes out.
     const bool partial = valid_ && sameLook && picture.cacheKey() == drawnKey_;
     const Patch* patch = partial && text != text_ ? FindPatch(text) : nullptr;
-    QRect readout = !partial ? QRect() : text == text_ ? readoutRect_ : patch ? patch->rect : ReadoutBounds(text, fonts);
-    const QRect needle = NeedleBounds(angle);
+    const QSize size = picture.size();
+    QRect readout = !partial          ? QRect()
+                    : text == text_   ? readoutRect_
+                    : patch           ? patch->rect
+                                      : GaugeToPicture(ReadoutBounds(text, fonts), size);
+    const QRect needle = GaugeToPicture(NeedleBounds(angle), size);
 
     if (!partial || ReachesScale(readout)) {
         DrawFromScratch(picture, colors, fonts, decimalPoint, palette, value);
-        readout = ReadoutBounds(text, fonts);
+        readout = GaugeToPicture(ReadoutBounds(text, fonts), size);
+        changed_ = picture.rect();
     } else {
         // A readout and needle that touch are drawn again together, in their order.
         const bool touching = (readoutRect_ | readout).intersects(needleRect_ | needle);
@@ -123,6 +129,9 @@ bool GaugeCache::Draw(QImage& picture, const QString& title, float value, float 
         const bool redrawNeedle = angle != angle_ || touching;
         if (redrawReadout) CopyBack(picture, face_, readoutRect_);
         if (redrawNeedle) CopyBack(picture, face_, needleRect_);
+        if (redrawReadout) changed_ |= readoutRect_ | readout;
+        if (redrawNeedle) changed_ |= needleRect_ | needle;
+        changed_ &= picture.rect();
         // The readout's rectangle now holds the face alone, so drawing it there gives
         // the same pixels whenever the same text is drawn.
         if (redrawReadout && !patch) patch = FindPatch(text);

@@ -1,6 +1,6 @@
 #pragma once
-// Draws one dial with exactly the pixels DrawGauge would draw from scratch, doing only
-// the work the change since its previous drawing needs. What never changes between
+// Draws one dial with exactly the pixels DrawGauge would draw from scratch on a picture
+// of the same size, doing only the work the change since its previous drawing needs. What never changes between
 // samples (background, title, scale) is kept ready in a face picture of its own; a
 // changed readout or needle has its old rectangle copied back from the face and is
 // drawn anew. That is the same as drawing from scratch because no part drawn after the
@@ -25,6 +25,10 @@ public:
     bool Draw(QImage& picture, const QString& title, float value, float minimum, float maximum,
               const GaugeColors& colors, const GaugeFonts& fonts, QChar decimalPoint,
               const QPalette& palette = QGuiApplication::palette());
+
+    // The part of the picture the last call changed (empty when it changed nothing), so
+    // that only that part need be shown again.
+    QRect changedRect() const { return changed_; }
 
     // How the last drawings went, for tests and benchmarks.
     long fullDrawings() const { return full_; }
@@ -64,7 +68,8 @@ private:
     qint64 drawnKey_ = 0;  // the picture as this cache left it
     QString text_;
     int angle_ = 0;
-    QRect readoutRect_, needleRect_;
+    QRect readoutRect_, needleRect_;  // on the picture
+    QRect changed_;
     std::vector<Patch> patches_;  // most recently used first
     long full_ = 0, partial_ = 0;
 };

@@ -1,20 +1,29 @@
 #include "dashboard/GaugeImageWidget.h"
 
-#include "dashboard/GaugeRenderer.h"
-
 #include <QPainter>
+#include <QPaintEvent>
 
 namespace dp {
 
-GaugeImageWidget::GaugeImageWidget(QWidget* parent)
-    : QWidget(parent), picture_(kGaugePictureSize, kGaugePictureSize, QImage::Format_RGB32)
-{
-    picture_.fill(Qt::black);
-}
+GaugeImageWidget::GaugeImageWidget(QWidget* parent) : QWidget(parent) {}
 
 QRect GaugeImageWidget::pictureRect() const
 {
-    return QRect(QPoint(0, 0), picture_.size().scaled(size(), Qt::KeepAspectRatio));
+    return QRect(QPoint(0, 0), QSize(kGaugePictureSize, kGaugePictureSize).scaled(size(), Qt::KeepAspectRatio));
+}
+
+void GaugeImageWidget::fitPicture()
+{
+    dial_.Resize((QSizeF(pictureRect().size()) * devicePixelRatioF()).toSize());
+}
+
+void GaugeImageWidget::showReading(const GaugeReading& reading)
+{
+    fitPicture();
+    const QRect changed = dial_.Show(reading);
+    if (changed.isEmpty()) return;
+    const qreal ratio = devicePixelRatioF();
+    update(ratio == 1 ? changed : QRectF(QPointF(changed.topLeft()) / ratio, QSizeF(changed.size()) / ratio).toAlignedRect());
 }
 
 void GaugeImageWidget::resizeEvent(QResizeEvent* event)
@@ -23,25 +32,19 @@ void GaugeImageWidget::resizeEvent(QResizeEvent* event)
     // A picture that covers the whole control (the dashboard makes every control square)
     // hides what lies under it, so the window need not paint that first.
     setAttribute(Qt::WA_OpaquePaintEvent, pictureRect() == rect());
+    fitPicture();
 }
 
-void GaugeImageWidget::paintEvent(QPaintEvent*)
+void GaugeImageWidget::paintEvent(QPaintEvent* event)
 {
-    const QRect target = pictureRect();
-    if (target.isEmpty()) return;
-    // Scaled in device pixels, exactly as drawing the picture scaled onto the control would.
+    fitPicture();
+    const QRect target = pictureRect() & event->rect();
+    if (target.isEmpty() || picture().isNull()) return;
     const qreal ratio = devicePixelRatioF();
-    const QSize device = (QSizeF(target.size()) * ratio).toSize();
-    if (scaled_.size() != device || scaled_.devicePixelRatio() != ratio || scaledFrom_ != picture_.cacheKey()) {
-        scaled_ = QImage(device, picture_.format());
-        scaled_.setDevicePixelRatio(ratio);
-        QPainter s(&scaled_);
-        s.setRenderHint(QPainter::SmoothPixmapTransform);
-        s.drawImage(QRect(QPoint(0, 0), target.size()), picture_);
-        scaledFrom_ = picture_.cacheKey();
-    }
     QPainter p(this);
-    p.drawImage(target.topLeft(), scaled_);
+    // The picture has the control's device pixels: a plain copy of the part asked for.
+    p.drawImage(QRectF(target), picture(),
+                QRectF(QPointF(target.topLeft()) * ratio, QSizeF(target.size()) * ratio));
 }
 
 }  // namespace dp

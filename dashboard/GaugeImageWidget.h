@@ -1,11 +1,13 @@
 #pragma once
-// An image control holding a 500 x 500 picture, shown scaled to the control with its
-// aspect kept and anchored at the top-left corner. Resizing only rescales. The scaled
-// picture is kept until the picture or the control's size changes, so a repaint
-// without a change only copies it.
+// An image control showing one dial, square, anchored at the control's top-left corner
+// and as large as the control allows. The dial is drawn at the size it is shown, in
+// device pixels, and redrawn when that size changes; a new reading repaints only the
+// part of the control it changed.
 
 #include <QImage>
 #include <QWidget>
+
+#include "dashboard/GaugeDial.h"
 
 namespace dp {
 
@@ -14,10 +16,11 @@ class GaugeImageWidget : public QWidget {
 public:
     explicit GaugeImageWidget(QWidget* parent = nullptr);
 
-    // Draw on it, then call update() to show the change.
-    QImage& picture() { return picture_; }
-    const QImage& picture() const { return picture_; }
-    // Where the picture appears inside the control.
+    void showReading(const GaugeReading& reading);
+    // The dial as shown, in device pixels.
+    const QImage& picture() const { return dial_.picture(); }
+    const GaugeDial& dial() const { return dial_; }
+    // Where the dial appears inside the control.
     QRect pictureRect() const;
 
 protected:
@@ -25,9 +28,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QImage picture_;
-    QImage scaled_;
-    qint64 scaledFrom_ = 0;  // the picture's cache key when scaled_ was made
+    // Makes the picture the shown size (the screen's pixel ratio may change too).
+    void fitPicture();
+
+    GaugeDial dial_;
 };
 
 }  // namespace dp

@@ -149,12 +149,26 @@ QString ReadoutText(float roundedValue, QChar decimalPoint)
 void BeginGaugePainting(QPainter& p)
 {
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    // A picture of another size gets the same dial drawn at its own size, so that it
+    // can be shown without scaling.
+    const QPaintDevice* device = p.device();
+    if (device && (device->width() != kGaugePictureSize || device->height() != kGaugePictureSize))
+        p.scale(device->width() / double(kGaugePictureSize), device->height() / double(kGaugePictureSize));
+}
+
+QRect GaugeToPicture(const QRect& r, QSize picture)
+{
+    if (picture == QSize(kGaugePictureSize, kGaugePictureSize) || r.isEmpty()) return r;
+    const double sx = picture.width() / double(kGaugePictureSize);
+    const double sy = picture.height() / double(kGaugePictureSize);
+    // One pixel more on each side for the anti-aliased edge of a scaled drawing.
+    return QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy).toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
 void DrawGaugeFace(QPainter& p, const QString& title, const QColor& background, const QColor& titleColor,
                    const GaugeFonts& fonts)
 {
-    p.fillRect(p.window(), background);  // the whole picture
+    p.fillRect(QRect(0, 0, kGaugePictureSize, kGaugePictureSize), background);  // the whole picture
     DrawCentredText(p, fonts.title, titleColor, title, {250, 300});
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // One round dial gauge drawn from scratch onto a 500 x 500 picture: background,
-// title, readout, scale with numbers, needle. Nothing is kept between calls; the
-// dashboard's GaugeCache draws the same pixels doing only what a change needs.
+// title, readout, scale with numbers, needle. A picture of another size gets the same
+// dial in its own size: coordinates below are those of the 500 x 500 picture. Nothing
+// is kept between calls; the dashboard's GaugeCache draws the same pixels doing only
+// what a change needs.
 
 #include <QChar>
 #include <QFont>
@@ -56,7 +58,8 @@ int NeedleAngle(float value, float minimum, float maximum);
 std::array<long long, 7> ScaleNumbers(float minimum, float maximum);
 
 // The parts of a dial in the order DrawGauge draws them, for drawing only what changed.
-// Each sets the painter state it needs; BeginGaugePainting sets the render hints.
+// Each sets the painter state it needs; BeginGaugePainting sets the render hints and
+// the scale for a picture that is not 500 x 500.
 void BeginGaugePainting(QPainter& p);
 void DrawGaugeFace(QPainter& p, const QString& title, const QColor& background, const QColor& titleColor,
                    const GaugeFonts& fonts);  // background and title
@@ -69,6 +72,9 @@ QString ReadoutText(float roundedValue, QChar decimalPoint);
 // Rectangles holding every pixel the part may touch.
 QRect ReadoutBounds(const QString& text, const GaugeFonts& fonts);
 QRect NeedleBounds(int angle);
+// A rectangle of the 500 x 500 dial on a picture of the given size, grown to hold every
+// pixel a drawing inside it may touch there.
+QRect GaugeToPicture(const QRect& r, QSize picture);
 
 void DrawGauge(QImage& picture, const QString& title, float value, float minimum, float maximum,
                const GaugeColors& colors, const GaugeFonts& fonts, QChar decimalPoint,

@@ -16,13 +16,34 @@ constexpr double kBaseIdleRpm = 750;
 // First-order lag, exact for any step, so it never overshoots.
 void Follow(double& x, double target, double tauS) { x += (target - x) * (1 - std::exp(-kDt / tauS)); }
 
+// The shaking of a hard drive on the sensor lines; the idle valve also opens with the
+// throttle, as the unit's dashpot does.
+void AddNoise(EngineReadings& r, const SensorNoise& n, double throttle)
+{
+    r.rpm = std::max(0.0, r.rpm + n.rpm);
+    r.throttleV += n.throttleV;
+    r.mafV += n.mafV;
+    r.batteryV += n.batteryV;
+    r.coolantC += n.coolantC;
+    r.injectionMs *= 1 + n.injectionShare;
+    r.ignitionDeg += n.ignitionDeg;
+    r.vehicleKmh = std::max(0.0, r.vehicleKmh + n.vehicleKmh);
+    r.idleValvePct += 30 * throttle + n.idleValvePct;
+    r.airFuel += n.airFuel;
+    r.airFuelLearnt += n.airFuelLearnt;
+}
+
 }  // namespace
 
-EngineModel::EngineModel(uint64_t seed, int64_t startUs)
+EngineModel::EngineModel(uint64_t seed, int64_t startUs, Drive drive)
     : rng_(seed), timeUs_(startUs)
 {
     ambient_ = rng_.uniform(12, 18);
     coolant_ = ambient_;
+    if (drive == Drive::Hard) {
+        hard_.emplace(seed);
+        coolant_ = 86;  // warmed up before the drive
+    }
     nextBlipS_ = rng_.uniform(8, 14);
     steeringEdgeS_ = rng_.uniform(20, 50);
     // A few per cent off, rich or lean, and mostly learnt away already.
@@ -85,8 +106,11 @@ void EngineModel::stepPhase()
 void EngineModel::stepDriver()
 {
     const bool running = phase_ == Phase::Running;
+    if (hard_) hard_->step(kDt, running);
     if (!running) {
         throttleCmd_ = 0;
+    } else if (hard_) {
+        throttleCmd_ = hard_->throttle();
     } else if (t_ >= nextBlipS_) {
         throttleCmd_ = rng_.uniform(0.1, 0.5);
         blipEndS_ = t_ + rng_.uniform(0.4, 1.5);
@@ -134,6 +158,8 @@ void EngineModel::stepSpeed()
         if (testIs(kTestIgnition)) target += int8_t(test_.value) * 8;
         target -= std::abs(injectionFactor() - 1) * 300;
         target = std::max(target, 300.0) + throttle_ * 6500;
+        // In gear the wheels hold the engine's speed.
+        if (hard_ && hard_->speedKmh() > 8) target = std::max(target - throttle_ * 6500, hard_->wheelRpm());
         tau = target > rpm_ ? 0.12 : 0.35;
         rpmNoise_ = 0.95 * rpmNoise_ + rng_.uniform(-6, 6);
     }
@@ -224,14 +250,14 @@ EngineReadings EngineModel::readings() const
     const double shift = testIs(kTestIgnition) ? int8_t(test_.value) : 0;
     r.ignitionDeg = (running ? 10 + std::clamp((r.rpm - 800) / 120, 0.0, 25.0) - 8 * load_ + (ect < 40 ? 3 : 0)
                              : phase_ == Phase::Cranking ? 5 : 10) + shift;
-    r.vehicleKmh = 0;  // parked, in neutral
+    r.vehicleKmh = hard_ ? hard_->speedKmh() : 0;  // else parked, in neutral
     r.o2V = o2_;
     r.idleValvePct = testIs(kTestIdleValve) ? test_.value * 0.5 : normalIdleValve();
     r.airFuel = alpha_;
     r.airFuelLearnt = learnt_;
 
     r.steering = steering_;
-    r.neutral = true;
+    r.neutral = !hard_ || hard_->speedKmh() < 1;
     r.start = phase_ == Phase::Cranking;
     r.fuelPump = testIs(kTestFuelPump) ? test_.value == 0x00 : phase_ != Phase::Stalled;
     r.vtc = testIs(kTestVtc) ? test_.value == 0x00 : running && r.rpm > 3000 && load_ > 0.35;
@@ -240,6 +266,7 @@ EngineReadings EngineModel::readings() const
     r.pressureReg = testIs(kTestPressureReg) && test_.value == 0x00;
     r.wg = running && load_ > 0.5 && r.rpm > 2500;
     r.egr = running && ect > 60 && r.rpm > 1100 && r.rpm < 3500 && load_ > 0.2 && load_ < 0.7;
+    if (hard_ && running) AddNoise(r, hard_->noise(), throttle_);
     return r;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The engine behind the unit's registers: a cold start that warms up, an idle with
 // throttle blips, closed-loop mixture control, switch flags, stored fault codes and the
-// actuator tests. Time moves on a fixed 10 ms grid, so a seed and the times asked for
+// actuator tests. Or, driven hard, a warm engine in a car pulling through its gears on
+// a rough road (HardDrive). Time moves on a fixed 10 ms grid, so a seed and the times asked for
 // give the same engine every run.
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "sim/EcuRegisters.h"
+#include "sim/HardDrive.h"
 #include "sim/Rng.h"
 
 namespace dp::sim {
@@ -46,9 +48,10 @@ inline constexpr uint8_t kTestFanHi = 0x94;  // 0x00 on, 0x01 off
 class EngineModel {
 public:
     enum class Phase { Cranking, Running, Stalled };
+    enum class Drive { Parked, Hard };
     static constexpr int64_t kStepUs = 10'000;
 
-    explicit EngineModel(uint64_t seed = 1, int64_t startUs = 0);
+    explicit EngineModel(uint64_t seed = 1, int64_t startUs = 0, Drive drive = Drive::Parked);
 
     // Moves the engine to t; earlier times change nothing. A gap longer than half an
     // hour is skipped over with the engine as it was, so a wild clock costs little.
@@ -100,6 +103,7 @@ private:
     bool fanRunning() const;
 
     Rng rng_;
+    std::optional<HardDrive> hard_;
     int64_t timeUs_;
     double t_ = 0;  // seconds of engine time
     Phase phase_ = Phase::Cranking;

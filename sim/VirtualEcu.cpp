@@ -14,7 +14,7 @@ constexpr std::size_t kMaxPayload = 255;  // what one length byte can announce
 
 VirtualEcu::VirtualEcu(EcuOptions options, int64_t startUs)
     : options_(options),
-      engine_(options.seed, startUs),
+      engine_(options.seed, startUs, options.drive),
       garbageRng_(options.seed ^ 0x5EED0F6A4BA6Eull),
       inputFreeUs_(startUs),
       outputFreeUs_(startUs)
@@ -27,6 +27,7 @@ VirtualEcu::VirtualEcu(EcuOptions options, int64_t startUs)
 void VirtualEcu::setOptions(EcuOptions options)
 {
     options.seed = options_.seed;
+    options.drive = options_.drive;
     options.slowUs = std::max<int64_t>(0, options.slowUs);
     options_ = options;
     framesBeforeOptions_ = framesSent_;

@@ -17,6 +17,7 @@ namespace dp::sim {
 // Misbehaviours of a unit, for testing the program against them.
 struct EcuOptions {
     uint64_t seed = 1;
+    EngineModel::Drive drive = EngineModel::Drive::Parked;
     bool silent = false;        // hears nothing, answers nothing
     int64_t slowUs = 0;         // delay before every answer and before a stream starts
     bool garbage = false;       // stray bytes (never 0xFF) between frames
@@ -31,7 +32,7 @@ class VirtualEcu {
 public:
     explicit VirtualEcu(EcuOptions options = {}, int64_t startUs = 0);
 
-    // Switches the misbehaviours from now on (the seed stays). A vanished unit comes
+    // Switches the misbehaviours from now on (the seed and the drive stay). A vanished unit comes
     // back as after a power cycle, with nothing under way; vanishAfterFrames counts
     // from here.
     void setOptions(EcuOptions options);

@@ -21,6 +21,8 @@ constexpr const char* kUsage =
     "  --link PATH        also make a symbolic link PATH to the terminal\n"
     "  --baud N           line speed in bit/s (default 9600)\n"
     "  --seed N           engine seed (default 1)\n"
+    "  --drive hard       a warm car driven hard on a rough road, every reading moving\n"
+    "                     (default: parked, idling from a cold start)\n"
     "  --silent           the unit answers nothing\n"
     "  --slow-ms N        delay in ms before every answer\n"
     "  --garbage          stray bytes between frames\n"
@@ -80,6 +82,10 @@ bool ParseArgs(int argc, char** argv, Args& args, bool& help)
             ++i;
         } else if (a == "--seed" && hasValue) {
             ok = ParseNumber<uint64_t>(value, args.options.seed, 0);
+            ++i;
+        } else if (a == "--drive" && hasValue) {
+            ok = value == "hard" || value == "parked";
+            if (ok) args.options.drive = value == "hard" ? dp::sim::EngineModel::Drive::Hard : dp::sim::EngineModel::Drive::Parked;
             ++i;
         } else if (a == "--slow-ms" && hasValue) {
             int ms = 0;

@@ -420,7 +420,13 @@ TEST_F(MainWindow, RedrawRequestDrawsTheLiveSampleEvenWhenDisconnected)
 
 TEST_F(MainWindow, NeedleColourFromTheDialogShowsAtTheNextTickAndIsSavedAtExit)
 {
-    const auto centre = [this] { return form->Image[0]->picture().pixel(250, 250) | 0xFF000000u; };
+    // The form is never shown here, so its gauges have no size until given one; a dial
+    // is drawn at the size it is shown.
+    form->Image[0]->resize(300, 300);
+    const auto centre = [this] {
+        const QImage shown = form->Image[0]->grab().toImage();
+        return shown.pixel(shown.width() / 2, shown.height() / 2) | 0xFF000000u;
+    };
     ASSERT_EQ(centre(), qRgb(255, 0, 0));  // the needle ends in the dial's centre
     form->N2->trigger();
     ASSERT_TRUE(form5->isVisible());

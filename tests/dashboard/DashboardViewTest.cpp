@@ -16,7 +16,10 @@ class Dashboard : public testing::Test {
 protected:
     Dashboard()
     {
-        for (auto& image : owned_) image = std::make_unique<GaugeImageWidget>();
+        for (auto& image : owned_) {
+            image = std::make_unique<GaugeImageWidget>();
+            image->resize(kGaugePictureSize, kGaugePictureSize);  // the dial's own coordinates
+        }
         for (auto& shape : ownedShapes_) shape = std::make_unique<LampShapeWidget>();
         for (std::size_t i = 0; i < images_.size(); ++i) images_[i] = owned_[i].get();
         for (std::size_t i = 0; i < shapes_.size(); ++i) shapes_[i] = ownedShapes_[i].get();
@@ -73,10 +76,17 @@ TEST_F(Dashboard, EachGaugeShowsItsOwnField)
     }
 }
 
-TEST(GaugeImage, ScalesWithAspectKeptFromTheTopLeft)
+GaugeReading Reading(float value, uint32_t background = GaugeColors{}.background)
+{
+    GaugeReading r{QStringLiteral("RPM"), value, 0, 9000, GaugeColors{}, MakeGaugeFonts(96), QLatin1Char('.'), {}};
+    r.colors.background = background;
+    return r;
+}
+
+TEST(GaugeImage, ShowsASquareDialFromTheTopLeft)
 {
     GaugeImageWidget widget;
-    widget.picture().fill(QColor(255, 0, 0));
+    widget.showReading(Reading(0, 0x0000FF));  // red background: the dial's corners are red
     const struct {
         QSize control;
         QRect shown;
@@ -98,19 +108,8 @@ TEST(GaugeImage, ScalesWithAspectKeptFromTheTopLeft)
         if (c.control.height() > c.shown.height()) {
             EXPECT_NE(shot.pixel(1, c.shown.bottom() + 2) | 0xFF000000u, qRgb(255, 0, 0));
         }
+        EXPECT_EQ(widget.picture().size(), c.shown.size());  // drawn at the size shown
     }
-    EXPECT_EQ(widget.picture().size(), QSize(500, 500));  // the picture itself never changes size
-}
-
-// What the control showed when it scaled the picture at every paint.
-QImage ScaledAtPaint(const QImage& picture, QRect target, QSize control)
-{
-    QImage shown(control, QImage::Format_RGB32);
-    shown.fill(Qt::black);
-    QPainter p(&shown);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(target, picture);
-    return shown;
 }
 
 QImage Painted(GaugeImageWidget& widget)
@@ -121,28 +120,38 @@ QImage Painted(GaugeImageWidget& widget)
     return shown;
 }
 
-TEST(GaugeImage, KeptScaledPictureShowsTheSamePixelsAsScalingAtEveryPaint)
+// The dial drawn from scratch at the size shown, on a control of the given size.
+QImage FromScratchAt(const GaugeReading& r, QRect target, QSize control)
 {
-    const GaugeFonts fonts = MakeGaugeFonts(96);
+    QImage picture(target.size(), QImage::Format_RGB32);
+    DrawGauge(picture, r.title, r.value, r.minimum, r.maximum, r.colors, r.fonts, r.decimalPoint);
+    QImage shown(control, QImage::Format_RGB32);
+    shown.fill(Qt::black);
+    QPainter(&shown).drawImage(target.topLeft(), picture);
+    return shown;
+}
+
+TEST(GaugeImage, ShowsTheDialDrawnAtItsSizeAndRedrawsItOnResize)
+{
     GaugeImageWidget widget;
     const struct {
         const char* name;
         QSize control;
-        float value;  // drawn on the picture before the paint
+        float value;  // shown before the paint
     } steps[] = {
         {"first paint", {178, 178}, 800},
         {"repaint without change", {178, 178}, 800},
-        {"picture changed", {178, 178}, 812.5f},
-        {"smaller control", {142, 150}, 812.5f},
-        {"odd size, picture changed", {245, 231}, 4500},
-        {"larger than the picture", {620, 640}, 9000},
+        {"value changed", {178, 178}, 812.5f},
+        {"smaller control, same value", {142, 150}, 812.5f},
+        {"odd size, value changed", {245, 231}, 4500},
+        {"larger than the 500 x 500 dial", {620, 640}, 9000},
         {"tiny", {37, 37}, 0},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         widget.resize(step.control);
-        DrawGauge(widget.picture(), QStringLiteral("RPM"), step.value, 0, 9000, GaugeColors{}, fonts, QLatin1Char('.'));
-        EXPECT_TRUE(Painted(widget) == ScaledAtPaint(widget.picture(), widget.pictureRect(), step.control));
+        widget.showReading(Reading(step.value));
+        EXPECT_TRUE(Painted(widget) == FromScratchAt(Reading(step.value), widget.pictureRect(), step.control));
     }
 }
 
@@ -155,8 +164,7 @@ TEST(GaugeImage, ASquareControlSkipsTheBackgroundUnderItWithoutChangingAPixel)
     red.setColor(QPalette::Window, Qt::red);
     window.setPalette(red);
     auto* gauge = new GaugeImageWidget(&window);
-    DrawGauge(gauge->picture(), QStringLiteral("RPM"), 4500, 0, 9000, GaugeColors{}, MakeGaugeFonts(96),
-              QLatin1Char('.'));
+    gauge->showReading(Reading(4500));
     window.show();
     for (const QSize size : {QSize(178, 178), QSize(240, 178)}) {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
@@ -169,15 +177,8 @@ TEST(GaugeImage, ASquareControlSkipsTheBackgroundUnderItWithoutChangingAPixel)
     }
 }
 
-TEST_F(Dashboard, CachedDrawingGivesTheSamePicturesAndSkipsUnchangedGauges)
+TEST_F(Dashboard, EachSampleRedrawsOnlyTheGaugesItChanges)
 {
-    GaugeCaches caches;
-    std::array<std::unique_ptr<GaugeImageWidget>, 12> fresh;
-    GaugeImages freshImages{};
-    for (std::size_t i = 0; i < fresh.size(); ++i) {
-        fresh[i] = std::make_unique<GaugeImageWidget>();
-        freshImages[i] = fresh[i].get();
-    }
     TEngineSample sample;
     for (int step = 0; step < 4; ++step) {
         SCOPED_TRACE(testing::Message() << "sample " << step);
@@ -185,11 +186,13 @@ TEST_F(Dashboard, CachedDrawingGivesTheSamePicturesAndSkipsUnchangedGauges)
         if (step == 2) sample.CoolantTemp = 91;
         std::array<qint64, 12> before{};
         for (std::size_t i = 0; i < 12; ++i) before[i] = images_[i]->picture().cacheKey();
-        DrawSampleOnDashboard(sample, images_, shapes_, colors_, fonts_, QLatin1Char(','), &caches);
-        DrawSampleOnDashboard(sample, freshImages, {}, colors_, fonts_, QLatin1Char(','));
+        Show(sample);
         for (const GaugeSpec& g : kGauges) {
             const std::size_t i = std::size_t(g.image - 1);
-            EXPECT_TRUE(images_[i]->picture() == fresh[i]->picture()) << g.title;
+            QImage fresh(kGaugePictureSize, kGaugePictureSize, QImage::Format_RGB32);
+            DrawGauge(fresh, QString::fromUtf8(g.title), sample.*g.field, g.minimum, g.maximum, colors_, fonts_,
+                      QLatin1Char(','));
+            EXPECT_TRUE(images_[i]->picture() == fresh) << g.title;
             const bool changed = step == 0 || (step == 1 && g.field == &TEngineSample::EngineSpeed) ||
                                  (step == 2 && g.field == &TEngineSample::CoolantTemp);
             EXPECT_EQ(images_[i]->picture().cacheKey() != before[i], changed) << g.title;

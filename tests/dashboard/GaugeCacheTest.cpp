@@ -48,30 +48,46 @@ protected:
 class GaugeCacheTest : public GaugeCacheSequence {};
 
 QImage FromScratch(const QString& title, float value, float minimum, float maximum, const GaugeColors& colors,
-                   const GaugeFonts& fonts, QChar decimalPoint)
+                   const GaugeFonts& fonts, QChar decimalPoint, int side = kGaugePictureSize)
 {
-    QImage picture(kGaugePictureSize, kGaugePictureSize, QImage::Format_RGB32);
+    QImage picture(side, side, QImage::Format_RGB32);
     DrawGauge(picture, title, value, minimum, maximum, colors, fonts, decimalPoint);
     return picture;
 }
 
+// Whether every pixel that differs between the two pictures lies inside the rectangle.
+bool ChangesInside(const QImage& before, const QImage& after, const QRect& rect)
+{
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y) && !rect.contains(x, y)) return false;
+    return true;
+}
+
+// At the picture's own size, and at the sizes the dashboard shows: the default window's
+// gauges, an odd size, and maximised on a large screen.
 TEST_P(GaugeCacheSequence, EveryStepEqualsDrawingFromScratch)
 {
     const Sequence& s = GetParam();
     const QString title = QString::fromUtf8(s.title);
     const GaugeColors colors;
     const GaugeFonts fonts = MakeGaugeFonts(s.ppi);
-    for (const QChar point : {QLatin1Char('.'), QLatin1Char(',')}) {
-        GaugeCache cache;
-        QImage picture(kGaugePictureSize, kGaugePictureSize, QImage::Format_RGB32);
-        picture.fill(Qt::black);
-        for (std::size_t i = 0; i < s.values.size(); ++i) {
-            SCOPED_TRACE(testing::Message() << "step " << i << ", value " << s.values[i] << ", separator " << char(point.unicode()));
-            cache.Draw(picture, title, s.values[i], s.minimum, s.maximum, colors, fonts, point);
-            ASSERT_TRUE(picture == FromScratch(title, s.values[i], s.minimum, s.maximum, colors, fonts, point));
+    for (const int side : {kGaugePictureSize, 142, 177, 340})
+        for (const QChar point : {QLatin1Char('.'), QLatin1Char(',')}) {
+            GaugeCache cache;
+            QImage picture(side, side, QImage::Format_RGB32);
+            picture.fill(Qt::black);
+            for (std::size_t i = 0; i < s.values.size(); ++i) {
+                SCOPED_TRACE(testing::Message() << "size " << side << ", step " << i << ", value " << s.values[i]
+                                                << ", separator " << char(point.unicode()));
+                const QImage before = picture.copy();
+                cache.Draw(picture, title, s.values[i], s.minimum, s.maximum, colors, fonts, point);
+                ASSERT_TRUE(picture == FromScratch(title, s.values[i], s.minimum, s.maximum, colors, fonts, point, side));
+                // Only the changed rectangle is shown again, so nothing may change outside it.
+                ASSERT_TRUE(ChangesInside(before, picture, cache.changedRect()));
+            }
+            EXPECT_GT(cache.partialDrawings(), 0);  // the sequence did exercise the partial path
         }
-        EXPECT_GT(cache.partialDrawings(), 0);  // the sequence did exercise the partial path
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Readings, GaugeCacheSequence, testing::ValuesIn(kSequences),
@@ -87,6 +103,7 @@ TEST_F(GaugeCacheTest, AnUnchangedShownValueDrawsNothing)
     // 812.54 shows as 812.5 with the same needle.
     EXPECT_FALSE(cache.Draw(picture, QStringLiteral("RPM"), 812.54f, 0, 9000, colors, *fonts_, QLatin1Char('.')));
     EXPECT_EQ(picture.cacheKey(), key);
+    EXPECT_TRUE(cache.changedRect().isEmpty());
     EXPECT_EQ(cache.fullDrawings() + cache.partialDrawings(), 1);
 }
 
@@ -99,7 +116,7 @@ TEST_F(GaugeCacheTest, ColourTitleOrRangeChangesAndForeignDrawingAreNoticed)
     auto step = [&](const char* what, const QString& title, float value, float minimum, float maximum) {
         SCOPED_TRACE(what);
         EXPECT_TRUE(cache.Draw(picture, title, value, minimum, maximum, colors, *fonts_, point));
-        EXPECT_TRUE(picture == FromScratch(title, value, minimum, maximum, colors, *fonts_, point));
+        EXPECT_TRUE(picture == FromScratch(title, value, minimum, maximum, colors, *fonts_, point, picture.width()));
     };
     step("first", QStringLiteral("RPM"), 800, 0, 9000);
     colors.needle = 0xFF0000;
@@ -115,6 +132,8 @@ TEST_F(GaugeCacheTest, ColourTitleOrRangeChangesAndForeignDrawingAreNoticed)
     step("someone else drew", QStringLiteral("MAF"), 800, 0, 6);
     picture = QImage(kGaugePictureSize, kGaugePictureSize, QImage::Format_RGB32);
     step("a new picture", QStringLiteral("MAF"), 800, 0, 6);
+    picture = QImage(142, 142, QImage::Format_RGB32);
+    step("a picture of another size", QStringLiteral("MAF"), 800, 0, 6);
     EXPECT_EQ(cache.partialDrawings(), 0);
 }
 

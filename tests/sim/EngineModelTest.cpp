@@ -218,5 +218,44 @@ TEST(EngineModel, HugeTimeJumpStaysCheapAndSane)
     EXPECT_GT(m.timeUs(), 0);
 }
 
+
+// The drive the benchmarks use: the car under way, and nearly every gauge's readout
+// moving from one sample to the next at 20 samples a second.
+TEST(EngineModel, HardDriveMovesNearlyEveryReadingAtEverySample)
+{
+    EngineModel m(5, 0, EngineModel::Drive::Hard);
+    const auto s = Drive(m, 5, 65, 0.05);
+    float topSpeed = 0;
+    long moving = 0, pairs = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        topSpeed = std::max(topSpeed, s[i].VehicleSpeed);
+        EXPECT_GE(s[i].CoolantTemp, 75);  // warm all along
+        EXPECT_LE(s[i].CoolantTemp, 100);
+        if (s[i].VehicleSpeed > 10) {
+            EXPECT_EQ(s[i].NeutralFlag, 0) << "in gear while moving, sample " << i;
+        }
+        if (i == 0) continue;
+        for (float TEngineSample::*f : {&TEngineSample::EngineSpeed, &TEngineSample::ThrottleSensor,
+                                        &TEngineSample::MafSensor, &TEngineSample::InjectionTime,
+                                        &TEngineSample::VehicleSpeed, &TEngineSample::IgnitionAdvance,
+                                        &TEngineSample::AirFuel, &TEngineSample::AirFuelLearnt,
+                                        &TEngineSample::CoolantTemp, &TEngineSample::IdleValve,
+                                        &TEngineSample::Battery}) {
+            // Shown to a tenth: a change below that would not move the readout.
+            moving += std::lround(s[i].*f * 10) != std::lround(s[i - 1].*f * 10);
+            ++pairs;
+        }
+    }
+    EXPECT_GT(topSpeed, 100);
+    EXPECT_GT(double(moving) / double(pairs), 0.8);
+    // The parked engine of the same seed is calm by comparison.
+    EngineModel parked(5);
+    const auto calm = Drive(parked, 65, 125, 0.05);
+    long calmMoving = 0;
+    for (std::size_t i = 1; i < calm.size(); ++i)
+        calmMoving += std::lround(calm[i].Battery * 10) != std::lround(calm[i - 1].Battery * 10);
+    EXPECT_LT(double(calmMoving) / double(calm.size()), 0.5);
+}
+
 }  // namespace
 }  // namespace dp::sim
