@@ -87,14 +87,13 @@ struct Viewer {
         form->RebuildCharts();
         QApplication::processEvents();
     }
-    // Both charts' time axes move by a hair first, as a drag would move them: a
-    // replot of an unchanged view could reuse the lines sampled for the one before.
+    // The time axis moves by a hair first, as a drag moves it (on one chart; the other
+    // follows): a replot of an unchanged view could reuse the lines sampled for the one
+    // before.
     void Replot()
     {
-        for (dp::ViewerChart* chart : {form->Chart1, form->Chart2}) {
-            chart->xAxis->moveRange(chart->xAxis->range().size() * 1e-4);
-            chart->replot(QCustomPlot::rpImmediateRefresh);
-        }
+        form->Chart1->xAxis->moveRange(form->Chart1->xAxis->range().size() * 1e-4);
+        for (dp::ViewerChart* chart : {form->Chart1, form->Chart2}) chart->replot(QCustomPlot::rpImmediateRefresh);
     }
 };
 
