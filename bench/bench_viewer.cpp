@@ -8,7 +8,8 @@
 //   replot_ratio   one replot of both charts at 1,000,000 samples against at 1,000;
 //   chart bytes    resident memory the charts' points take per sample;
 //   click_ratio    a click on a chart that moves the cursor, with its repaint, at
-//                  1,000,000 samples against at 1,000; key_ratio the same for a key step;
+//                  1,000,000 samples against at 1,000, in CPU time; key_ratio the same
+//                  for a key step;
 //   hover          the hover box's update at 1,000,000 samples in CPU time, and as a
 //                  ratio to one replot of both charts at 1,000;
 //   range_ratio    the figures of a range over the whole 1,000,000 samples against a
@@ -28,6 +29,8 @@
 #include <QTest>
 
 #include <ctime>
+#include <functional>
+#include <limits>
 
 #include <benchmark/benchmark.h>
 
@@ -87,14 +90,13 @@ struct Viewer {
         form->RebuildCharts();
         QApplication::processEvents();
     }
-    // Both charts' time axes move by a hair first, as a drag would move them: a
-    // replot of an unchanged view could reuse the lines sampled for the one before.
+    // The time axis moves by a hair first, as a drag moves it (on one chart; the other
+    // follows): a replot of an unchanged view could reuse the lines sampled for the one
+    // before.
     void Replot()
     {
-        for (dp::ViewerChart* chart : {form->Chart1, form->Chart2}) {
-            chart->xAxis->moveRange(chart->xAxis->range().size() * 1e-4);
-            chart->replot(QCustomPlot::rpImmediateRefresh);
-        }
+        form->Chart1->xAxis->moveRange(form->Chart1->xAxis->range().size() * 1e-4);
+        for (dp::ViewerChart* chart : {form->Chart1, form->Chart2}) chart->replot(QCustomPlot::rpImmediateRefresh);
     }
 };
 
@@ -220,11 +222,13 @@ void SendMouse(dp::ViewerChart* chart, QEvent::Type type, QPoint at)
 }
 
 struct MouseTimes {
-    double click = 0, key = 0, hoverCpu = 0;
+    double click = 0, key = 0, hoverCpu = 0;  // CPU seconds per event
 };
 
 // Clicks at two places in turn, so each moves the cursor; keys Right and Left in
-// turn; the mouse moved between two places; each with the repaint it causes.
+// turn; the mouse moved between two places; each with the repaint it causes. CPU time
+// of the process, the best of three batches after a warming one: the machine is
+// shared, and the figures are well under a millisecond.
 MouseTimes Mouse(Viewer& v)
 {
     constexpr int kTimes = 200;
@@ -233,29 +237,27 @@ MouseTimes Mouse(Viewer& v)
     const QRect plot = chart->axisRect()->rect();
     const QPoint at[2] = {{plot.left() + plot.width() / 3, plot.center().y()},
                           {plot.left() + 2 * plot.width() / 3, plot.center().y()}};
-    MouseTimes t;
-    for (int pass = 0; pass < 2; ++pass) {  // the first warms caches and builds the time index
-        auto start = Clock::now();
-        for (int k = 0; k < kTimes; ++k) {
-            SendMouse(chart, QEvent::MouseButtonPress, at[k % 2]);
-            SendMouse(chart, QEvent::MouseButtonRelease, at[k % 2]);
-            QApplication::processEvents();
-        }
-        t.click = Seconds(start) / kTimes;
-        start = Clock::now();
-        for (int k = 0; k < kTimes; ++k) {
-            QTest::keyClick(v.form.get(), k % 2 ? Qt::Key_Left : Qt::Key_Right);
-            QApplication::processEvents();
-        }
-        t.key = Seconds(start) / kTimes;
+    auto perEvent = [](const std::function<void(int)>& event) {
         const double cpu = CpuSeconds();
         for (int k = 0; k < kTimes; ++k) {
-            SendMouse(chart, QEvent::MouseMove, at[k % 2] + QPoint(0, k % 7));
+            event(k);
             QApplication::processEvents();
         }
-        t.hoverCpu = (CpuSeconds() - cpu) / kTimes;
+        return (CpuSeconds() - cpu) / kTimes;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    MouseTimes best{inf, inf, inf};
+    for (int pass = 0; pass < 4; ++pass) {  // the first warms caches and builds the time index
+        const double click = perEvent([&](int k) {
+            SendMouse(chart, QEvent::MouseButtonPress, at[k % 2]);
+            SendMouse(chart, QEvent::MouseButtonRelease, at[k % 2]);
+        });
+        const double key = perEvent([&](int k) { QTest::keyClick(v.form.get(), k % 2 ? Qt::Key_Left : Qt::Key_Right); });
+        const double hover = perEvent([&](int k) { SendMouse(chart, QEvent::MouseMove, at[k % 2] + QPoint(0, k % 7)); });
+        if (pass == 0) continue;
+        best = {std::min(best.click, click), std::min(best.key, key), std::min(best.hoverCpu, hover)};
     }
-    return t;
+    return best;
 }
 
 void BM_ViewerTools(benchmark::State& state)

@@ -23,14 +23,13 @@ ViewerTimeAxis::ViewerTimeAxis(ViewerChart* first, ViewerChart* second, std::fun
         });
     }
     connect(first->xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this,
-            [this](const QCPRange& r) { Follow(first_, second_, r); });
+            [this](const QCPRange& r) { Follow(second_, r); });
     connect(second->xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this,
-            [this](const QCPRange& r) { Follow(second_, first_, r); });
+            [this](const QCPRange& r) { Follow(first_, r); });
 }
 
-void ViewerTimeAxis::Follow(ViewerChart* from, ViewerChart* to, const QCPRange& range)
+void ViewerTimeAxis::Follow(ViewerChart* to, const QCPRange& range)
 {
-    (void)from;
     if (!ours_) userView_ = true;
     if (to->xAxis->range() == range) return;  // the echo of our own change ends here
     to->xAxis->setRange(range);

@@ -30,7 +30,8 @@ public:
     bool KeepInView(double t);
 
 private:
-    void Follow(ViewerChart* from, ViewerChart* to, const QCPRange& range);
+    // The other chart takes a range one chart was given.
+    void Follow(ViewerChart* to, const QCPRange& range);
     void AlignPlotEdges(ViewerChart* replotting);
     void SetBoth(const QCPRange& range);
 
