@@ -1,13 +1,12 @@
 // DravikProbe: creates the seven windows in order and runs the event loop.
 
 #include <QApplication>
-#include <QFont>
 
 #include <exception>
 #include <memory>
 
 #include "app/AppIcon.h"
-#include "app/Skin.h"
+#include "app/ApplicationLook.h"
 #include "app/TForm1.h"
 #include "app/TForm3.h"
 #include "app/TForm7.h"
@@ -25,12 +24,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DravikProbe"));
     QApplication::setQuitOnLastWindowClosed(false);  // the main window's close ends the program
-    // The forms are laid out for this face; on systems without it DejaVu Sans keeps the metrics close.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    QApplication::setFont(font);
-    app.setStyleSheet(dp::ApplicationStyleSheet());
+    dp::ApplyApplicationLook(app);
     QApplication::setWindowIcon(dp::AppIcon());
 
     dp::SampleLog log;  // the log unit's state, shared by the main window and the viewer

@@ -22,7 +22,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/Skin.h"
+#include "app/ApplicationLook.h"
 #include "app/TForm1.h"
 #include "app/WorkingState.h"
 #include "ecu/LiveData.h"
@@ -133,12 +133,7 @@ private:
 int main(int argc, char** argv)
 {
     TimedApplication app(argc, argv);
-    // Looks as the program's main() sets them up.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    QApplication::setFont(font);
-    app.setStyleSheet(dp::ApplicationStyleSheet());
+    dp::ApplyApplicationLook(app);
     double seconds = 20;
     bool stream = true;
     bool idle = false;

@@ -11,9 +11,9 @@
 //   frames, passed     samples drawn, and samples passed over to keep up
 //   bench_replay [runs]     default 3
 
-#include "app/Skin.h"
-#include "bench/DriveSample.h"
+#include "app/ApplicationLook.h"
 #include "app/TForm1.h"
+#include "bench/DriveSample.h"
 #include "log/ReplayBar.h"
 #include "log/SampleLog.h"
 #include "log/TForm2.h"
@@ -22,7 +22,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
-#include <QFont>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -91,12 +90,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // Looks as the program's main() sets them up.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    QApplication::setFont(font);
-    app.setStyleSheet(dp::ApplicationStyleSheet());
+    dp::ApplyApplicationLook(app);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
 
     QTemporaryDir dir;

@@ -15,6 +15,7 @@
 //   range_ratio    the figures of a range over the whole 1,000,000 samples against a
 //                  plain loop that reads the same values once.
 
+#include "bench/DriveSample.h"
 #include "bench/ResidentMemory.h"
 #include "log/ChartPoints.h"
 #include "log/RangeStats.h"
@@ -56,27 +57,7 @@ double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Cl
 using dp::bench::ResidentBytes;
 
 // A drive at 10 samples a second with every channel moving.
-dp::TEngineSample Sample(int i)
-{
-    dp::TEngineSample s;
-    s.Time = 0.1f * float(i);
-    s.EngineSpeed = 800.0f + float((i * 37) % 6000);
-    s.VehicleSpeed = float((i / 10) % 180);
-    s.ThrottleSensor = 0.5f + 0.001f * float(i % 4000);
-    s.MafSensor = 1.0f + 0.001f * float((i * 7) % 4000);
-    s.CoolantTemp = float(20 + (i / 100) % 70);
-    s.InjectionTime = 2.0f + 0.01f * float(i % 1000);
-    s.IgnitionAdvance = float(10 + i % 30);
-    s.AirFuel = float(100 + i % 40);
-    s.O2Sensor = 0.1f * float(i % 9);
-    s.Battery = 13.0f + 0.1f * float(i % 12);
-    s.AirFuelLearnt = float(100 + i % 10);
-    s.IdleValve = float(20 + i % 40);
-    const uint8_t on = (i / 50) % 2 ? 100 : 0;
-    s.StartFlag = s.SteeringFlag = s.NeutralFlag = s.VtcFlag = on;
-    s.FuelPumpFlag = s.FanFlag = s.WgFlag = s.EgrFlag = uint8_t(100 - on);
-    return s;
-}
+dp::TEngineSample Sample(int i) { return dp::bench::DriveSample(i, 10); }
 
 struct Viewer {
     dp::SampleLog log;

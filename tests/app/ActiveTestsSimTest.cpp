@@ -25,6 +25,7 @@
 #include "sim/SimPort.h"
 #include "sim/VirtualEcu.h"
 #include "support/RecordingPort.h"
+#include "support/RowName.h"
 
 namespace dp::test {
 namespace {
@@ -142,12 +143,7 @@ TEST_P(EachTestOnTheUnit, RunsAndStops)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Groups, EachTestOnTheUnit, ::testing::ValuesIn(kUnitCases), [](const auto& info) {
-    std::string n = info.param.name;
-    for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Groups, EachTestOnTheUnit, ::testing::ValuesIn(kUnitCases), dp::test::RowName());
 
 TEST_F(ActiveTestsOnVirtualEcu, DisconnectingEndsARunningTestBeforeThePortCloses)
 {

@@ -25,6 +25,7 @@
 #include "log/SampleLog.h"
 #include "sim/PtyServer.h"
 #include "support/RecordingPort.h"
+#include "support/RowName.h"
 
 namespace dp::test {
 namespace {
@@ -170,12 +171,7 @@ TEST_P(CommandDuringATest, EndsTheTestFirst)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, CommandDuringATest, ::testing::ValuesIn(kCommands), [](const auto& info) {
-    std::string n = info.param.name;
-    for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Commands, CommandDuringATest, ::testing::ValuesIn(kCommands), dp::test::RowName());
 
 TEST(ActiveTestsOnATerminal, CoolantTestStartsAndStopsAtTheUnit)
 {

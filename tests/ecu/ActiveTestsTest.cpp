@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ecu/ActiveTests.h"
+#include "support/RowName.h"
 
 namespace dp {
 namespace {
@@ -84,12 +85,7 @@ TEST_P(ActiveTestCommandTest, Bytes)
     EXPECT_EQ(ActiveTestCommand(c.group, c.input), c.expect);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ActiveTestCommandTest, ::testing::ValuesIn(kCases), [](const auto& info) {
-    std::string n = info.param.name;
-    for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, ActiveTestCommandTest, ::testing::ValuesIn(kCases), dp::test::RowName());
 
 }  // namespace
 }  // namespace dp

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "ecu/FaultMeanings.h"
+#include "support/RowName.h"
 
 namespace dp {
 namespace {
@@ -78,12 +79,7 @@ TEST_P(FaultMeaningsLine, IsTakenOrReportedWithItsNumber)
     EXPECT_EQ(m.Meaning(c.code), QString::fromUtf8(c.meaning));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, FaultMeaningsLine, ::testing::ValuesIn(kLines), [](const auto& info) {
-    std::string n = info.param.name;
-    for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Lines, FaultMeaningsLine, ::testing::ValuesIn(kLines), dp::test::RowName());
 
 TEST(FaultMeanings, OverlongTextIsABadLine)
 {

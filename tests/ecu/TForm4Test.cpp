@@ -15,6 +15,7 @@
 #include "ecu/TForm4.h"
 #include "ecu/TrackEditWidget.h"
 #include "support/ScriptedPort.h"
+#include "support/RowName.h"
 
 namespace dp::test {
 namespace {
@@ -128,12 +129,7 @@ TEST_P(StartEachGroup, SendsItsCommandLocksTheOthersAndStopRestores)
     EXPECT_TRUE(errors.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Groups, StartEachGroup, ::testing::ValuesIn(kStarts), [](const auto& info) {
-    std::string n = info.param.name;
-    for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Groups, StartEachGroup, ::testing::ValuesIn(kStarts), dp::test::RowName());
 
 TEST_F(ActiveTestsWindow, InputChangedWhileRunningGoesOutOnlyWithTheNextStart)
 {

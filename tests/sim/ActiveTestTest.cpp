@@ -8,6 +8,7 @@
 
 #include "support/WireScript.h"
 #include "sim/VirtualEcu.h"
+#include "support/RowName.h"
 
 namespace dp::sim::test {
 namespace {
@@ -126,12 +127,7 @@ TEST_P(ActiveTest, ActsOnEngine)
     c.check(w, wo);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ActiveTest, ::testing::ValuesIn(kActive), [](const auto& info) {
-    std::string n = info.param.name;
-    for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, ActiveTest, ::testing::ValuesIn(kActive), dp::test::RowName());
 
 // Which test the unit runs after each sequence of writes, as its engine reports it.
 struct StateCase {
@@ -172,12 +168,7 @@ TEST_P(UnitTestState, AfterTheWrites)
     EXPECT_EQ(ecu.engine().activeTest(), GetParam().expect);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UnitTestState, ::testing::ValuesIn(kStates), [](const auto& info) {
-    std::string n = info.param.name;
-    for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, UnitTestState, ::testing::ValuesIn(kStates), dp::test::RowName());
 
 }  // namespace
 }  // namespace dp::sim::test

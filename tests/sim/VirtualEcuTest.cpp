@@ -5,6 +5,7 @@
 #include "ecu/LiveStream.h"
 #include "sim/VirtualEcu.h"
 #include "support/WireScript.h"
+#include "support/RowName.h"
 
 namespace dp::sim::test {
 namespace {
@@ -91,12 +92,7 @@ TEST_P(WireExchange, BytesAndTimes)
     EXPECT_EQ(MatchPattern(got, c.expect, ecu.byteTimeUs()), "") << Describe(got);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WireExchange, ::testing::ValuesIn(kCases), [](const auto& info) {
-    std::string n = info.param.name;
-    for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, WireExchange, ::testing::ValuesIn(kCases), dp::test::RowName());
 
 // Frames carry the engine as it is when each frame starts, not a copy taken at the request.
 TEST(VirtualEcuStream, FramesCarryFreshValues)

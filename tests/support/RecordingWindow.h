@@ -15,6 +15,7 @@
 
 #include "app/TForm1.h"
 #include "support/AnsweringTest.h"
+#include "support/FileBytes.h"
 #include "ecu/EngineSample.h"
 #include "log/Journal.h"
 #include "log/SampleLog.h"
@@ -94,17 +95,8 @@ protected:
         return close.isAccepted();
     }
 
-    static QByteArray Read(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    static void Write(const QString& path, const QByteArray& bytes)
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(bytes), bytes.size());
-    }
+    static QByteArray Read(const QString& path) { return ReadBytes(path); }
+    static void Write(const QString& path, const QByteArray& bytes) { WriteBytes(path, bytes); }
     // The log file of the given samples.
     static QByteArray LogBytes(const std::vector<TEngineSample>& samples)
     {
