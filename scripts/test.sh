@@ -19,7 +19,7 @@ asan="${DP_ASAN_BUILD_DIR:-build-asan}"
 step() { printf '\n== %s\n' "$*"; }
 
 step "build and tests, Release ($build)"
-DP_BUILD_TYPE=Release scripts/build.sh -DDP_WERROR=ON
+DP_BUILD_DIR="$build" DP_BUILD_TYPE=Release scripts/build.sh -DDP_WERROR=ON
 ctest --test-dir "$build" --output-on-failure -j2
 # A row struct without a printer gives its cases names made of its bytes, heap
 # addresses included, which change from build to build.
