@@ -31,6 +31,7 @@
 #include "SoakMemory.h"
 #include "app/ReplyWatch.h"
 #include "app/WorkingState.h"
+#include "app/WindowPlacement.h"
 #include "dashboard/DashboardLayout.h"
 #include "dashboard/DashboardView.h"
 #include "dashboard/GaugeImageWidget.h"
@@ -122,7 +123,13 @@ struct Dashboard {
 
     Dashboard()
     {
-        for (std::size_t i = 0; i < images.size(); ++i) imagePtrs[i] = (images[i] = std::make_unique<GaugeImageWidget>()).get();
+        // Sized about as the main window lays them out when restored, since a dial is
+        // drawn at the size it is shown.
+        const DashboardGeometry g = DashboardGeometryFor(kMainOuterRestored.width(), kMainOuterRestored.height());
+        for (std::size_t i = 0; i < images.size(); ++i) {
+            imagePtrs[i] = (images[i] = std::make_unique<GaugeImageWidget>()).get();
+            images[i]->resize(g.images[i].size());
+        }
         for (std::size_t i = 0; i < lamps.size(); ++i) lampPtrs[i] = (lamps[i] = std::make_unique<LampShapeWidget>()).get();
     }
     void Show(const TEngineSample& s) { DrawSampleOnDashboard(s, imagePtrs, lampPtrs, GaugeColors{}, fonts, QLatin1Char('.')); }
