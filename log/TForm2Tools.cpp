@@ -253,8 +253,8 @@ void TForm2::ExportCsv()
         const double at = double(cursor->Sample.Time);
         // The range's samples in time order, as the charts show them.
         auto [first, last] = index_.Within(std::min(at, markTime_), std::max(at, markTime_));
-        source = [this, k = first, last]() mutable -> const TEngineSample* {
-            return k < last ? &index_[k++].Node->Sample : nullptr;
+        source = [this, k = first, end = last]() mutable -> const TEngineSample* {
+            return k < end ? &index_[k++].Node->Sample : nullptr;
         };
     }
     WriteExport(range ? QStringLiteral("Сохранить диапазон в CSV") : QStringLiteral("Сохранить лог в CSV"),
