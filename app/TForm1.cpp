@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "app/BringToFront.h"
 #include "app/MainWindowPlacement.h"
 #include "app/PortStatus.h"
 #include "app/QuestionBox.h"
@@ -52,14 +53,6 @@ QString JournalPathFor(const MainWindowServices& services)
 {
     if (services.journalFile) return *services.journalFile;
     return QFileInfo(services.settingsFile).dir().filePath(kJournalFileName);
-}
-
-void ShowWindow(QWidget* w)
-{
-    if (!w) return;
-    w->show();
-    w->raise();
-    w->activateWindow();
 }
 
 }  // namespace
@@ -262,82 +255,15 @@ void TForm1::sButton2Click()
     }
 }
 
-void TForm1::sButton4Click()
-{
-    TForm6* report = windows_.form6;
-    if (!report || !EndActiveTest(false)) return;
-    Guarded([&] {
-        report->ClearReport();  // first: a failed read must not leave the last report up
-        source_.Pause();        // the unit listens for nothing else while it streams
-        const FaultReading reading = ReadFaultReport(link_);
-        const QStringList problems = faultMeanings_.Refresh();
-        report->ShowReading(reading, faultMeanings_.meanings());
-        ShowWindow(report);
-        if (!problems.isEmpty()) ReportError(problems.join(QLatin1Char('\n')));
-    });
-}
 
-void TForm1::sButton5Click()
-{
-    if (!EndActiveTest(false)) return;
-    Guarded([this] {
-        source_.Pause();
-        ClearFaultCodes(link_);
-        Label11->ShowNote(ActiveTestStatus::CodesClearedText());
-    });
-}
+void TForm1::N4Click() { BringToFront(windows_.form2); }
+void TForm1::COM1Click() { BringToFront(windows_.form3); }
+void TForm1::N2Click() { BringToFront(windows_.form5); }
 
-void TForm1::sButton6Click()
-{
-    if (!EndActiveTest(false)) return;
-    Guarded([this] {
-        source_.Pause();
-        ResetSelfLearning(link_);
-        Label11->ShowNote(ActiveTestStatus::SelfLearningResetText());
-    });
-}
-
-void TForm1::N4Click() { ShowWindow(windows_.form2); }
-void TForm1::COM1Click() { ShowWindow(windows_.form3); }
-void TForm1::N2Click() { ShowWindow(windows_.form5); }
-
-bool TForm1::EndActiveTest(bool closeWindow)
-{
-    TForm4* tests = windows_.form4;
-    if (!tests) return true;
-    // One end byte at most: a window still on screen gets it also when idle, and its own
-    // hide then finds the connection gone and writes nothing more. While disconnected
-    // nothing is written.
-    const bool ended = tests->EndTest(closeWindow && tests->isVisible());
-    if (closeWindow) {
-        tests->FollowConnection(false);
-        tests->hide();
-    }
-    return ended;
-}
-
-bool TForm1::StopReadingForTests()
-{
-    bool stopped = false;
-    Guarded([&] {
-        source_.Pause();  // the stream ends before anything else goes out
-        stopped = true;
-    });
-    StopReading(State);
-    ApplyControls();
-    return stopped;
-}
-
-void TForm1::N8Click()
-{
-    StopReadingForTests();
-    if (windows_.form4) windows_.form4->TestPort = &port_;
-    ShowWindow(windows_.form4);
-}
 
 void TForm1::N9Click()
 {
-    ShowWindow(windows_.form7);
+    BringToFront(windows_.form7);
     if (windows_.form7) windows_.form7->sLabel1->setAlignment(Qt::AlignCenter);
 }
 
