@@ -177,7 +177,9 @@ TEST_P(AdapterDropout, ReadingResumesByItselfAndTheLogKeepsEverySample)
     watcher.stop();
     ASSERT_TRUE(lossSeen) << "the loss was shown";
     EXPECT_TRUE(form.State.Connected && form.State.Reading && form.State.Recording);
-    EXPECT_EQ(log.Count(), beforeLoss) << "nothing recorded while the adapter is away";
+    // The unit may already be read again before the return is noticed here; that nothing
+    // was recorded while it was away shows in the samples' times below.
+    EXPECT_GE(log.Count(), beforeLoss);
 
     // Back: reading goes on by itself within three seconds of the return.
     ASSERT_TRUE(RunUntil([&] { return log.Count() > beforeLoss; }));
