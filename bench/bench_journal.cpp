@@ -58,6 +58,9 @@ struct Recorder {
         if (!journal) services.journalFile = QString();
         form = std::make_unique<dp::TForm1>(log, services);
         form->Timer1->stop();
+        // Shown, so the gauges have their size and the tick draws them as it does for a user.
+        form->show();
+        QCoreApplication::processEvents();
         form->sButton1->click();
         form->sButton2->click();
         form->sButton3->click();

@@ -16,21 +16,12 @@
 namespace dp {
 namespace {
 
-// What the helper thread needs to reach the file without touching the QFile: on UNIX
-// a descriptor of its own for the same open file, on Windows the file's name (flushing
-// any handle of a file writes all of its cached data).
-struct SyncTarget {
-    QString name;
-#ifdef Q_OS_UNIX
-    int fd = -1;
-#endif
-};
-
-SyncTarget TargetOf(QFileDevice& file)
+DiskSyncTarget TargetOf(QFileDevice& file, qint64 size)
 {
     FlushOrThrow(file);  // nothing may wait in Qt's buffer either
-    SyncTarget t;
+    DiskSyncTarget t;
     t.name = file.fileName();
+    t.size = size;
 #ifdef Q_OS_UNIX
     t.fd = ::dup(file.handle());
     if (t.fd < 0) throw IoError(QStringLiteral("%1: %2").arg(t.name, QString::fromLocal8Bit(std::strerror(errno))));
@@ -39,7 +30,7 @@ SyncTarget TargetOf(QFileDevice& file)
 }
 
 // Forces the target to disk and lets it go; the system's reason when it fails.
-QString Sync(SyncTarget& t)
+QString Sync(DiskSyncTarget& t)
 {
     QString why;
 #if defined(Q_OS_WIN)
@@ -67,28 +58,59 @@ QString Sync(SyncTarget& t)
 
 }  // namespace
 
+DiskSyncer::~DiskSyncer()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();  // a sync handed over is finished first
+}
+
 bool DiskSyncer::Start(QFileDevice& file, qint64 size)
 {
-    if (busy_) return false;
-    if (thread_.joinable()) thread_.join();  // done: only its end is left
-    SyncTarget t = TargetOf(file);
-    busy_ = true;
-    thread_ = std::thread([this, t, size]() mutable {
+    {
+        const std::lock_guard lock(mutex_);
+        if (busy_) return false;
+    }
+    DiskSyncTarget t = TargetOf(file, size);
+    {
+        const std::lock_guard lock(mutex_);
+        pending_ = std::move(t);
+        busy_ = true;
+    }
+    if (!thread_.joinable()) thread_ = std::thread(&DiskSyncer::Run, this);
+    wake_.notify_one();
+    return true;
+}
+
+void DiskSyncer::Run()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return pending_.has_value() || stop_; });
+        if (!pending_) return;
+        DiskSyncTarget t = std::move(*pending_);
+        pending_.reset();
+        lock.unlock();
         const QString why = Sync(t);
+        lock.lock();
         if (why.isEmpty()) {
-            synced_ = size;
+            synced_ = t.size;
         } else {
-            const std::lock_guard lock(failureMutex_);
+            const std::lock_guard failureLock(failureMutex_);
             failure_ = why;
         }
         busy_ = false;
-    });
-    return true;
+        done_.notify_all();
+    }
 }
 
 void DiskSyncer::Wait()
 {
-    if (thread_.joinable()) thread_.join();
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return !busy_; });
 }
 
 QString DiskSyncer::Failure() const

@@ -8,17 +8,28 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 class QFileDevice;
 
 namespace dp {
 
+// What the helper thread needs to reach the file without touching the QFile: on UNIX a
+// descriptor of its own for the same open file, on Windows the file's name (flushing
+// any handle of a file writes all of its cached data).
+struct DiskSyncTarget {
+    QString name;
+    int fd = -1;
+    qint64 size = 0;
+};
+
 class DiskSyncer {
 public:
     DiskSyncer() = default;
-    ~DiskSyncer() { Wait(); }
+    ~DiskSyncer();
     DiskSyncer(const DiskSyncer&) = delete;
     DiskSyncer& operator=(const DiskSyncer&) = delete;
 
@@ -36,8 +47,16 @@ public:
     void Reset();
 
 private:
+    void Run();
+
+    // One thread for the syncer's life, woken per sync: starting a thread for each
+    // sync cost the tick more than the journal's own writing.
     std::thread thread_;
-    std::atomic<bool> busy_{false};
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::optional<DiskSyncTarget> pending_;
+    bool busy_ = false;  // a sync handed over and not yet finished
+    bool stop_ = false;
     std::atomic<qint64> synced_{0};
     mutable std::mutex failureMutex_;
     QString failure_;
