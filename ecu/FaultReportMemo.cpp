@@ -13,8 +13,10 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(rect(), palette().alternateBase());
-        p.setPen(palette().color(QPalette::PlaceholderText));
+        // The window's own colours, which the skin sets: the alternate base and placeholder
+        // roles it leaves alone put near-white text on white.
+        p.fillRect(rect(), palette().window());
+        p.setPen(palette().color(QPalette::WindowText));
         const int h = fontMetrics().height();
         for (const FaultReportMemo::Row& row : memo_->visibleRows()) {
             const QString text = fontMetrics().elidedText(row.meaning, Qt::ElideRight, width() - 8);

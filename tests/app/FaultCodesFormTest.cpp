@@ -12,7 +12,11 @@
 #include <QTimer>
 
 #include <QFile>
+#include <QImage>
 
+#include <cstdlib>
+
+#include "app/Skin.h"
 #include "app/StatusNoteLabel.h"
 #include "app/TForm1.h"
 #include "ecu/FaultReportMemo.h"
@@ -116,6 +120,16 @@ TEST_F(FaultCodeButtons, MeaningsStandBesideTheExactLines)
     EXPECT_EQ(rows[1].meaning, QStringLiteral("неизвестный код"));
     EXPECT_GT(form6.sMemo1->meaningArea()->geometry().left(), 300);
     EXPECT_GE(form6.sMemo1->meaningArea()->width(), FaultReportMemo::kMeaningWidth);
+
+    // Under the program's skin the meanings stand out from their background.
+    form6.setStyleSheet(ApplicationStyleSheet());
+    QWidget* area = form6.sMemo1->meaningArea();
+    const QImage shown = area->grab().toImage();
+    const int background = QColor(shown.pixel(shown.width() - 2, shown.height() - 2)).lightness();
+    int ink = 0;
+    for (int y = rows[0].top; y < rows[0].top + area->fontMetrics().height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) ink += std::abs(QColor(shown.pixel(x, y)).lightness() - background) > 100;
+    EXPECT_GT(ink, 30) << "the first meaning's letters are no darker or lighter than their background";
 }
 
 // The user's file beside param.bin adds and replaces meanings; a bad line is reported
