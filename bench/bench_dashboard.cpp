@@ -212,11 +212,11 @@ void BM_Sample(benchmark::State& state)
     for (auto _ : state) {
         DrawSampleOnDashboard(p.Next(), p.imagePtrs, {}, setup->colors, setup->fonts, QLatin1Char('.'));
         for (auto& image : p.images) {
-            const QRect changed = image->dial().cache().changedRect();
+            const QRegion& changed = image->dial().cache().changedRegion();
             if (changed.isEmpty()) continue;  // not updated, not repainted
-            image->render(&p.screen, changed.topLeft(), QRegion(changed), QWidget::RenderFlags());
+            image->render(&p.screen, changed.boundingRect().topLeft(), changed, QWidget::RenderFlags());
             ++repainted;
-            pixels += long(changed.width()) * changed.height();
+            for (const QRect& r : changed) pixels += long(r.width()) * r.height();
         }
         ++samples;
     }

@@ -9,15 +9,23 @@
 namespace dp {
 namespace {
 
-// Copies a rectangle of the face back into the picture (same size and format).
-void CopyBack(QImage& picture, const QImage& face, QRect r)
+// Copies a part of the face back into the picture (same size and format).
+void CopyBack(QImage& picture, const QImage& face, const QRegion& region)
 {
-    r &= picture.rect();
-    if (r.isEmpty()) return;
     const int bytesPerPixel = picture.depth() / 8;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        std::memcpy(picture.scanLine(y) + r.left() * bytesPerPixel, face.constScanLine(y) + r.left() * bytesPerPixel,
-                    std::size_t(r.width() * bytesPerPixel));
+    for (QRect r : region) {
+        r &= picture.rect();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::memcpy(picture.scanLine(y) + r.left() * bytesPerPixel,
+                        face.constScanLine(y) + r.left() * bytesPerPixel, std::size_t(r.width() * bytesPerPixel));
+    }
+}
+
+QRegion NeedleRegion(int angle, QSize picture)
+{
+    QRegion region;
+    for (const QRect& piece : NeedleBounds(angle)) region += GaugeToPicture(piece, picture);
+    return region;
 }
 
 // Copies a kept rectangle of pixels into the picture at its place.
@@ -45,14 +53,20 @@ void GaugeCache::KeepPatch(const QString& text, const QRect& rect, const QImage&
     patches_.insert(patches_.begin(), Patch{text, rect, picture.copy(rect & picture.rect())});
 }
 
-bool GaugeCache::ReachesScale(const QRect& rect) const
+bool GaugeCache::ReachesScale(const QRect& rect)
 {
+    const auto seen = std::find_if(scaleReach_.begin(), scaleReach_.end(), [&](const auto& s) { return s.first == rect; });
+    if (seen != scaleReach_.end()) return seen->second;
     const QRect r = rect & scaleInk_.rect();
-    for (int y = r.top(); y <= r.bottom(); ++y) {
+    bool reaches = false;
+    for (int y = r.top(); y <= r.bottom() && !reaches; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(scaleInk_.constScanLine(y));
-        if (std::any_of(line + r.left(), line + r.right() + 1, [](QRgb p) { return qAlpha(p) != 0; })) return true;
+        reaches = std::any_of(line + r.left(), line + r.right() + 1, [](QRgb p) { return qAlpha(p) != 0; });
     }
-    return false;
+    constexpr std::size_t kPlaces = 16;  // more than a readout's widths
+    if (scaleReach_.size() == kPlaces) scaleReach_.erase(scaleReach_.begin());
+    scaleReach_.emplace_back(rect, reaches);
+    return reaches;
 }
 
 void GaugeCache::DrawFromScratch(QImage& picture, const GaugeColors& colors, const GaugeFonts& fonts,
@@ -91,6 +105,7 @@ bool GaugeCache::Draw(QImage& picture, const QString& title, float value, float 
         look_ = look;
         valid_ = copyable;
         patches_.clear();
+        scaleReach_.clear();
         if (valid_) {
             face_ = QImage(picture.size(), picture.format());
             QPainter p(&face_);
@@ -104,7 +119,7 @@ bool GaugeCache::Draw(QImage& picture, const QString& title, float value, float 
             DrawGaugeScale(ink, minimum, maximum, look.scale, look.digit, fonts);
         }
     }
-    changed_ = QRect();
+    changed_ = QRegion();
     if (sameLook && picture.cacheKey() == drawnKey_ && text == text_ && angle == angle_) return false;
 
     // The readout is measured only after its font has drawn once: measuring a glyph
@@ -116,7 +131,7 @@ bool GaugeCache::Draw(QImage& picture, const QString& title, float value, float 
                     : text == text_   ? readoutRect_
                     : patch           ? patch->rect
                                       : GaugeToPicture(ReadoutBounds(text, fonts), size);
-    const QRect needle = GaugeToPicture(NeedleBounds(angle), size);
+    const QRegion needle = angle == angle_ && partial ? needle_ : NeedleRegion(angle, size);
 
     if (!partial || ReachesScale(readout)) {
         DrawFromScratch(picture, colors, fonts, decimalPoint, palette, value);
@@ -124,13 +139,13 @@ bool GaugeCache::Draw(QImage& picture, const QString& title, float value, float 
         changed_ = picture.rect();
     } else {
         // A readout and needle that touch are drawn again together, in their order.
-        const bool touching = (readoutRect_ | readout).intersects(needleRect_ | needle);
+        const bool touching = (needle_ + needle).intersects(readoutRect_ | readout);
         const bool redrawReadout = text != text_ || touching;
         const bool redrawNeedle = angle != angle_ || touching;
         if (redrawReadout) CopyBack(picture, face_, readoutRect_);
-        if (redrawNeedle) CopyBack(picture, face_, needleRect_);
-        if (redrawReadout) changed_ |= readoutRect_ | readout;
-        if (redrawNeedle) changed_ |= needleRect_ | needle;
+        if (redrawNeedle) CopyBack(picture, face_, needle_);
+        if (redrawReadout) changed_ += readoutRect_ | readout;
+        if (redrawNeedle) changed_ += needle_ + needle;
         changed_ &= picture.rect();
         // The readout's rectangle now holds the face alone, so drawing it there gives
         // the same pixels whenever the same text is drawn.
@@ -154,7 +169,7 @@ bool GaugeCache::Draw(QImage& picture, const QString& title, float value, float 
     text_ = text;
     angle_ = angle;
     readoutRect_ = readout;
-    needleRect_ = needle;
+    needle_ = needle;
     drawnKey_ = picture.cacheKey();
     return true;
 }

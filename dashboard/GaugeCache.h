@@ -2,14 +2,15 @@
 // Draws one dial with exactly the pixels DrawGauge would draw from scratch on a picture
 // of the same size, doing only the work the change since its previous drawing needs. What never changes between
 // samples (background, title, scale) is kept ready in a face picture of its own; a
-// changed readout or needle has its old rectangle copied back from the face and is
-// drawn anew. That is the same as drawing from scratch because no part drawn after the
+// changed readout or needle has its old place copied back from the face and is drawn
+// anew. That is the same as drawing from scratch because no part drawn after the
 // readout reaches into its rectangle except the needle, which is then drawn again too;
 // where a readout's rectangle holds ink of the scale, the dial is drawn from scratch.
 // The last few readouts are kept as drawn over the face, and copied when they recur.
 
 #include <QColor>
 #include <QImage>
+#include <QRegion>
 #include <QString>
 #include <vector>
 
@@ -28,7 +29,7 @@ public:
 
     // The part of the picture the last call changed (empty when it changed nothing), so
     // that only that part need be shown again.
-    QRect changedRect() const { return changed_; }
+    const QRegion& changedRegion() const { return changed_; }
 
     // How the last drawings went, for tests and benchmarks.
     long fullDrawings() const { return full_; }
@@ -47,8 +48,9 @@ private:
 
     void DrawFromScratch(QImage& picture, const GaugeColors& colors, const GaugeFonts& fonts, QChar decimalPoint,
                          const QPalette& palette, float value);
-    // Whether any pixel of the scale lies in the rectangle.
-    bool ReachesScale(const QRect& r) const;
+    // Whether any pixel of the scale lies in the rectangle. A readout's few places are
+    // looked at once each: scanning them at every sample cost more than drawing.
+    bool ReachesScale(const QRect& r);
 
     // A readout as drawn over the face: its rectangle and the pixels there. Readings
     // that come and go (an idling engine's speed) are then copied, not drawn again.
@@ -68,8 +70,10 @@ private:
     qint64 drawnKey_ = 0;  // the picture as this cache left it
     QString text_;
     int angle_ = 0;
-    QRect readoutRect_, needleRect_;  // on the picture
-    QRect changed_;
+    QRect readoutRect_;  // on the picture
+    QRegion needle_;     // on the picture
+    QRegion changed_;
+    std::vector<std::pair<QRect, bool>> scaleReach_;  // places looked at, most recent last
     std::vector<Patch> patches_;  // most recently used first
     long full_ = 0, partial_ = 0;
 };

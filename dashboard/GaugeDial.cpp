@@ -15,13 +15,13 @@ QImage BlankPicture(QSize pixels)
 
 GaugeDial::GaugeDial() : picture_(BlankPicture({kGaugePictureSize, kGaugePictureSize})) {}
 
-QRect GaugeDial::Show(const GaugeReading& r)
+QRegion GaugeDial::Show(const GaugeReading& r)
 {
     last_ = r;
     if (picture_.isNull()) return {};
     if (!cache_.Draw(picture_, r.title, r.value, r.minimum, r.maximum, r.colors, r.fonts, r.decimalPoint, r.palette))
         return {};
-    return cache_.changedRect();
+    return cache_.changedRegion();
 }
 
 void GaugeDial::Resize(QSize pixels)

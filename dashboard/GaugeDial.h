@@ -28,7 +28,7 @@ public:
     GaugeDial();
 
     // Draws the reading; returns the part of the picture that changed (empty when none).
-    QRect Show(const GaugeReading& reading);
+    QRegion Show(const GaugeReading& reading);
     // Gives the picture this size in pixels and draws the last reading on it; the whole
     // picture counts as changed. An empty size leaves no picture.
     void Resize(QSize pixels);

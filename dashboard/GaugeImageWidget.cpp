@@ -20,10 +20,17 @@ void GaugeImageWidget::fitPicture()
 void GaugeImageWidget::showReading(const GaugeReading& reading)
 {
     fitPicture();
-    const QRect changed = dial_.Show(reading);
+    const QRegion changed = dial_.Show(reading);
     if (changed.isEmpty()) return;
     const qreal ratio = devicePixelRatioF();
-    update(ratio == 1 ? changed : QRectF(QPointF(changed.topLeft()) / ratio, QSizeF(changed.size()) / ratio).toAlignedRect());
+    if (ratio == 1) {
+        update(changed);
+        return;
+    }
+    QRegion logical;
+    for (const QRect& r : changed)
+        logical += QRectF(QPointF(r.topLeft()) / ratio, QSizeF(r.size()) / ratio).toAlignedRect();
+    update(logical);
 }
 
 void GaugeImageWidget::resizeEvent(QResizeEvent* event)
@@ -38,13 +45,13 @@ void GaugeImageWidget::resizeEvent(QResizeEvent* event)
 void GaugeImageWidget::paintEvent(QPaintEvent* event)
 {
     fitPicture();
-    const QRect target = pictureRect() & event->rect();
-    if (target.isEmpty() || picture().isNull()) return;
+    const QRegion targets = event->region() & pictureRect();
+    if (targets.isEmpty() || picture().isNull()) return;
     const qreal ratio = devicePixelRatioF();
     QPainter p(this);
-    // The picture has the control's device pixels: a plain copy of the part asked for.
-    p.drawImage(QRectF(target), picture(),
-                QRectF(QPointF(target.topLeft()) * ratio, QSizeF(target.size()) * ratio));
+    // The picture has the control's device pixels: a plain copy of the parts asked for.
+    for (const QRect& target : targets)
+        p.drawImage(QRectF(target), picture(), QRectF(QPointF(target.topLeft()) * ratio, QSizeF(target.size()) * ratio));
 }
 
 }  // namespace dp

@@ -206,12 +206,22 @@ QRect ReadoutBounds(const QString& text, const GaugeFonts& fonts)
     return TextBounds(QFontMetrics(fonts.readout), text, kReadoutCentre);
 }
 
-QRect NeedleBounds(int angle)
+std::array<QRect, kNeedlePieces> NeedleBounds(int angle)
 {
+    // Every pixel of the wide line lies within half its width of some point of its
+    // centre line, so each piece's box grown by that much holds its pixels.
     const int reach = (kNeedleWidth + 1) / 2 + kBoundsMargin;
-    return QRect(QPoint(kGaugeCentre, kGaugeCentre), GaugePoint(230, angle))
-        .normalized()
-        .adjusted(-reach, -reach, reach + 1, reach + 1);
+    const QPointF centre(kGaugeCentre, kGaugeCentre);
+    const QPointF step = (QPointF(GaugePoint(230, angle)) - centre) / kNeedlePieces;
+    std::array<QRect, kNeedlePieces> pieces;
+    for (int k = 0; k < kNeedlePieces; ++k) {
+        const QPointF a = centre + step * k, b = centre + step * (k + 1);
+        const QPoint topLeft(int(std::floor(std::min(a.x(), b.x()))), int(std::floor(std::min(a.y(), b.y()))));
+        const QPoint bottomRight(int(std::ceil(std::max(a.x(), b.x()))), int(std::ceil(std::max(a.y(), b.y()))));
+        // One more on the right and below: the line is drawn through pixel centres.
+        pieces[std::size_t(k)] = QRect(topLeft, bottomRight).adjusted(-reach, -reach, reach + 1, reach + 1);
+    }
+    return pieces;
 }
 
 void DrawGauge(QImage& picture, const QString& title, float value, float minimum, float maximum,

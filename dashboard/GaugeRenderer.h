@@ -71,7 +71,10 @@ void DrawGaugeNeedle(QPainter& p, int angle, const QColor& needleColor);
 QString ReadoutText(float roundedValue, QChar decimalPoint);
 // Rectangles holding every pixel the part may touch.
 QRect ReadoutBounds(const QString& text, const GaugeFonts& fonts);
-QRect NeedleBounds(int angle);
+// The needle's in pieces along its length: a slanting needle covers a small part of its
+// bounding box, and only what it covers need be restored and shown again.
+constexpr int kNeedlePieces = 4;
+std::array<QRect, kNeedlePieces> NeedleBounds(int angle);
 // A rectangle of the 500 x 500 dial on a picture of the given size, grown to hold every
 // pixel a drawing inside it may touch there.
 QRect GaugeToPicture(const QRect& r, QSize picture);

@@ -55,12 +55,12 @@ QImage FromScratch(const QString& title, float value, float minimum, float maxim
     return picture;
 }
 
-// Whether every pixel that differs between the two pictures lies inside the rectangle.
-bool ChangesInside(const QImage& before, const QImage& after, const QRect& rect)
+// Whether every pixel that differs between the two pictures lies inside the region.
+bool ChangesInside(const QImage& before, const QImage& after, const QRegion& region)
 {
     for (int y = 0; y < after.height(); ++y)
         for (int x = 0; x < after.width(); ++x)
-            if (before.pixel(x, y) != after.pixel(x, y) && !rect.contains(x, y)) return false;
+            if (before.pixel(x, y) != after.pixel(x, y) && !region.contains(QPoint(x, y))) return false;
     return true;
 }
 
@@ -83,8 +83,8 @@ TEST_P(GaugeCacheSequence, EveryStepEqualsDrawingFromScratch)
                 const QImage before = picture.copy();
                 cache.Draw(picture, title, s.values[i], s.minimum, s.maximum, colors, fonts, point);
                 ASSERT_TRUE(picture == FromScratch(title, s.values[i], s.minimum, s.maximum, colors, fonts, point, side));
-                // Only the changed rectangle is shown again, so nothing may change outside it.
-                ASSERT_TRUE(ChangesInside(before, picture, cache.changedRect()));
+                // Only the changed region is shown again, so nothing may change outside it.
+                ASSERT_TRUE(ChangesInside(before, picture, cache.changedRegion()));
             }
             EXPECT_GT(cache.partialDrawings(), 0);  // the sequence did exercise the partial path
         }
@@ -103,7 +103,7 @@ TEST_F(GaugeCacheTest, AnUnchangedShownValueDrawsNothing)
     // 812.54 shows as 812.5 with the same needle.
     EXPECT_FALSE(cache.Draw(picture, QStringLiteral("RPM"), 812.54f, 0, 9000, colors, *fonts_, QLatin1Char('.')));
     EXPECT_EQ(picture.cacheKey(), key);
-    EXPECT_TRUE(cache.changedRect().isEmpty());
+    EXPECT_TRUE(cache.changedRegion().isEmpty());
     EXPECT_EQ(cache.fullDrawings() + cache.partialDrawings(), 1);
 }
 
