@@ -96,7 +96,9 @@ void EcuLink::FinishStream()
     int quietMs = 0;
     int waitedMs = 0;
     int frameBytes = std::max(kMinStopFrameBytes, lastFrameBytes_);
-    for (int attempt = 0; attempt < kFrameAttempts && waitedMs < StopBudgetMs(frameBytes); ++attempt) {
+    // Frames that piled up while the window was busy are passed over too; they cost no waiting.
+    const int attempts = kFrameAttempts + std::max(port_.inputCount(), 0);
+    for (int attempt = 0; attempt < attempts && waitedMs < StopBudgetMs(frameBytes); ++attempt) {
         uint8_t b = 0;
         if (!port_.readByte(b)) {
             if (quietMs >= kStopQuietMs) return;

@@ -5,11 +5,16 @@ namespace {
 
 uint8_t Flag(uint8_t byte, uint8_t bit) { return (byte & bit) ? 100 : 0; }
 
-// Exchanges one request; true when a reply frame of at least nine payload bytes came back.
-bool Exchange(EcuLink& link, const std::array<uint8_t, 19>& request, int minLength, int maxLength)
+void Send(EcuLink& link, const std::array<uint8_t, 19>& request)
 {
     link.DrainInput();
     link.SendCommand(request.data(), int(request.size()));
+}
+
+// Exchanges one request; true when a reply frame of at least nine payload bytes came back.
+bool Exchange(EcuLink& link, const std::array<uint8_t, 19>& request, int minLength, int maxLength, bool sent)
+{
+    if (!sent) Send(link, request);
     link.AwaitInput();
     const bool complete = link.ReadReplyFrame(minLength, maxLength);
     link.SendStop();
@@ -47,12 +52,14 @@ void DecodeSecondReply(const uint8_t* p, TEngineSample& s)
     s.EgrFlag = Flag(p[8], 0x01);
 }
 
-bool AcquireSample(EcuLink& link, TEngineSample& sample, float connectionClock)
+void SendFirstRequest(EcuLink& link) { Send(link, kFirstRequest); }
+
+bool AcquireSample(EcuLink& link, TEngineSample& sample, float connectionClock, bool firstSent)
 {
     sample.Time = connectionClock;
-    const bool first = Exchange(link, kFirstRequest, 0, 255);
+    const bool first = Exchange(link, kFirstRequest, 0, 255, firstSent);
     if (first) DecodeFirstReply(&link.FrameBuffer[2], sample);
-    const bool second = Exchange(link, kSecondRequest, kSecondReplyMin, kSecondReplyMax);
+    const bool second = Exchange(link, kSecondRequest, kSecondReplyMin, kSecondReplyMax, false);
     if (second) DecodeSecondReply(&link.FrameBuffer[2], sample);
     return first || second;
 }

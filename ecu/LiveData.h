@@ -26,7 +26,11 @@ void DecodeSecondReply(const uint8_t* p, TEngineSample& sample);
 
 // One reading: Time first, then each request's fields only when its frame is complete.
 // Returns whether the unit answered at all (either frame complete), so the caller can
-// tell a unit that has stopped answering from one that answers.
-bool AcquireSample(EcuLink& link, TEngineSample& sample, float connectionClock);
+// tell a unit that has stopped answering from one that answers. With firstSent the
+// first request is already on the line (SendFirstRequest) and its reply is read.
+bool AcquireSample(EcuLink& link, TEngineSample& sample, float connectionClock, bool firstSent = false);
+// Sends the next sample's first request ahead: the unit answers while the window draws.
+// Until AcquireSample reads it, the unit repeats its reply; EcuLink::SendStop ends that.
+void SendFirstRequest(EcuLink& link);
 
 }  // namespace dp

@@ -1,6 +1,7 @@
 #include "ecu/SampleSource.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ecu/LiveData.h"
 
@@ -12,6 +13,52 @@ void SampleSource::Connect(bool streamWanted, int bitsPerSecond)
     refused_ = false;
     bitRate_ = bitsPerSecond;
     retryAt_.reset();
+    lastExchangeAt_.reset();
+    aheadSentAt_.reset();
+}
+
+SampleSource::~SampleSource()
+{
+    if (!aheadSentAt_) return;
+    try {
+        link_.SendStop();
+    } catch (const SerialError&) {
+        // A port that has gone takes nothing more.
+    }
+}
+
+void SampleSource::Pause()
+{
+    stream_.Stop();
+    lastExchangeAt_.reset();
+    if (!aheadSentAt_) return;
+    aheadSentAt_.reset();  // also when the port fails below
+    link_.SendStop();
+}
+
+float SampleSource::SampleLineSeconds() const
+{
+    // Per exchange: the request, its reply frame, the frame under way at the stop, the mark.
+    constexpr int kBytes = 2 * (19 + 11 + 11 + 1);
+    return float(kBytes) * 10.0f / float(std::max(bitRate_, 1));
+}
+
+bool SampleSource::AcquireByExchanges(TEngineSample& sample)
+{
+    const float line = SampleLineSeconds();
+    bool sent = false;
+    if (const std::optional<float> sentAt = std::exchange(aheadSentAt_, std::nullopt)) {
+        sent = now_ - *sentAt <= kAheadTooOld * line;
+        if (!sent) link_.SendStop();  // the window was held up: its reply is old
+    }
+    const bool backToBack = lastExchangeAt_ && now_ - *lastExchangeAt_ <= kBackToBack * line;
+    lastExchangeAt_ = now_;
+    const bool answered = AcquireSample(link_, sample, now_, sent);
+    if (answered && backToBack) {
+        SendFirstRequest(link_);
+        aheadSentAt_ = now_;
+    }
+    return answered;
 }
 
 float SampleSource::QuietLimitSeconds() const
@@ -57,7 +104,7 @@ bool SampleSource::Acquire(TEngineSample& sample, float connectionClock)
     // Waiting to ask a silent unit for the stream again: exchanges would only meet the
     // same silence, at greater cost to the window.
     if (wanted_ && !refused_) return false;
-    return AcquireSample(link_, sample, connectionClock);
+    return AcquireByExchanges(sample);
 }
 
 }  // namespace dp

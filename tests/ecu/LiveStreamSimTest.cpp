@@ -230,6 +230,115 @@ TEST_F(SourceOnVirtualEcu, WithoutTheWishTheTwoExchangesAsEver)
     ExpectMatchesEngine(s);
 }
 
+// Ticks as fast as the exchanges allow: the next sample's first request goes out at the
+// end of each tick, is read by the next, and is ended before anything else uses the port.
+class SourceAhead : public SourceOnVirtualEcu {
+protected:
+    const Bytes first{kFirstRequest.begin(), kFirstRequest.end()};
+    const Bytes second{kSecondRequest.begin(), kSecondRequest.end()};
+    // A tick after `betweenUs` of drawing, at the connection clock t; returns its time.
+    int64_t Tick(TEngineSample& s, float t, int64_t betweenUs = 2'500)
+    {
+        clock.advanceUs(betweenUs);
+        const int64_t before = clock.nowUs();
+        EXPECT_TRUE(source.Acquire(s, t));
+        return clock.nowUs() - before;
+    }
+};
+
+TEST_F(SourceAhead, BackToBackTicksReadTheRequestSentAheadAndPauseEndsIt)
+{
+    source.Connect(false, 9600);
+    TEngineSample s;
+    const int64_t alone = Tick(s, 5.0f);
+    EXPECT_FALSE(source.requestAhead());  // one tick tells nothing of the next
+    float t = 5.0f;
+    for (int k = 0; k < 10; ++k) {
+        SCOPED_TRACE(k);
+        recorder.writes.clear();
+        t += 0.09f;
+        const int64_t took = Tick(s, t);
+        ExpectMatchesEngine(s);
+        EXPECT_TRUE(source.requestAhead());
+        EXPECT_EQ(recorder.writes.back(), first);
+        if (k > 0) {
+            // The request and part of its echo went out while the window drew.
+            EXPECT_LE(took, alone - 2'000);
+            EXPECT_EQ(recorder.writes, (std::vector<Bytes>{{0x30}, second, {0x30}, first}));
+        }
+    }
+    source.Pause();
+    EXPECT_FALSE(source.requestAhead());
+    EXPECT_FALSE(ecu.streaming());
+    // The next command gets its own reply, not the tail of the one sent ahead.
+    recorder.writes.clear();
+    ASSERT_TRUE(AcquireSample(link, s, 6.0f));
+    ExpectMatchesEngine(s);
+    EXPECT_EQ(recorder.writes, (std::vector<Bytes>{first, {0x30}, second, {0x30}}));
+}
+
+TEST_F(SourceAhead, SlowTicksSendNothingAhead)
+{
+    source.Connect(false, 9600);
+    TEngineSample s;
+    for (int k = 0; k < 4; ++k) {
+        Tick(s, 7.0f + 0.5f * float(k), 400'000);
+        EXPECT_FALSE(source.requestAhead());
+        EXPECT_FALSE(ecu.streaming());
+        ExpectMatchesEngine(s);
+    }
+}
+
+// The window was held up after a request went ahead: its reply, repeated meanwhile, is
+// ended and the sample read afresh, not from the frames that piled up. A 0xFF among the
+// data must not pass for a frame's start in what is left of them.
+TEST_F(SourceAhead, ARequestAheadReadLateIsEndedAndTheSampleReadAfresh)
+{
+    for (const bool ffInData : {false, true}) {
+        SCOPED_TRACE(ffInData ? "0xFF in the data" : "plain data");
+        ecu.setOptions(sim::EcuOptions{.ffInData = ffInData});
+        clock.advanceUs(60'000'000);
+        source.Connect(false, 9600);
+        TEngineSample s;
+        Tick(s, 8.0f);
+        Tick(s, 8.09f);
+        ASSERT_TRUE(source.requestAhead());
+        float t = 8.09f;
+        for (const int64_t heldUs : {1'400'000, 1'403'000, 1'406'000, 1'409'000}) {
+            t += float(heldUs) / 1e6f;
+            recorder.writes.clear();
+            Tick(s, t, heldUs);  // over a thousand bytes of repeated replies wait on the line
+            EXPECT_EQ(recorder.writes.front(), Bytes{0x30});
+            EXPECT_EQ(recorder.writes.back(), Bytes{0x30});  // nothing went ahead after the pause
+            ecu.engine().advance(clock.nowUs());
+            const sim::EngineReadings r = ecu.engine().readings();
+            EXPECT_NEAR(s.CoolantTemp, r.coolantC, 1.0);
+            EXPECT_NEAR(s.Battery, r.batteryV, 0.5);
+            EXPECT_FALSE(ecu.streaming());
+            t += 0.09f;
+            Tick(s, t);  // and back to back again: a request goes ahead
+            ASSERT_TRUE(source.requestAhead());
+        }
+        source.Pause();
+    }
+}
+
+TEST_F(SourceAhead, ASourceThatGoesAwayLeavesTheUnitQuiet)
+{
+    {
+        SampleSource other(link);
+        other.Connect(false, 9600);
+        TEngineSample s;
+        clock.advanceUs(2'500);
+        other.Acquire(s, 1.0f);
+        clock.advanceUs(2'500);
+        other.Acquire(s, 1.09f);
+        ASSERT_TRUE(other.requestAhead());
+    }
+    EXPECT_FALSE(ecu.streaming());
+    ASSERT_TRUE(link.EcuInit());
+}
+
 class SourceOnOlderUnit : public SourceOnVirtualEcu {
 protected:
     SourceOnOlderUnit() : SourceOnVirtualEcu(sim::EcuOptions{.registerLimit = 9}) {}
@@ -243,7 +352,7 @@ TEST_F(SourceOnOlderUnit, RefusalFallsBackToExchangesInTheSameTickUntilTheNextCo
     EXPECT_TRUE(source.refused());
     ExpectMatchesEngine(s);  // from the exchanges that followed at once
     recorder.writes.clear();
-    source.Acquire(s, 3.1f);
+    source.Acquire(s, 4.0f);
     EXPECT_EQ(recorder.writes.size(), 4u);  // two requests and their stops, no new stream request
     EXPECT_EQ(recorder.writes.front(), Bytes(kFirstRequest.begin(), kFirstRequest.end()));
 
