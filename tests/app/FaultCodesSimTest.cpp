@@ -134,6 +134,28 @@ TEST_F(FaultCodesOnVirtualEcu, PseudoTerminalReadInTheMiddleOfAStream)
     EXPECT_EQ(form->Source().stream().frames().resyncs(), 0);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
+
+// Reading by exchanges as fast as the line allows leaves the next request on the line
+// between ticks; a fault read then must get the report, not that request's reply, and
+// reading must go on afterwards.
+TEST_F(FaultCodesOnVirtualEcu, PseudoTerminalReadWhileARequestIsAhead)
+{
+    sim::EcuOptions options;
+    options.faults = std::vector<sim::FaultCode>{{0x33, 11}};
+    sim::PtyServer server(options, 9600);
+    server.start();
+    Connect(server.slavePath());
+    form->sButton2->click();
+    for (int i = 0; i < 5 && !form->Source().requestAhead(); ++i) form->Timer1Timer();  // back to back
+    ASSERT_TRUE(form->Source().requestAhead());
+
+    EXPECT_EQ(ReadReport().toStdString(), "Error: 33 from: 11 engine start");
+    EXPECT_FALSE(form->Source().requestAhead());
+    form->LiveSample = TEngineSample{};
+    form->Timer1Timer();
+    EXPECT_GT(form->LiveSample.Battery, 9);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
 #endif
 
 }  // namespace

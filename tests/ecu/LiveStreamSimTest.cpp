@@ -269,6 +269,8 @@ TEST_F(SourceAhead, BackToBackTicksReadTheRequestSentAheadAndPauseEndsIt)
     }
     source.Pause();
     EXPECT_FALSE(source.requestAhead());
+    clock.advanceUs(100'000);
+    EXPECT_EQ(port.inputCount(), 0);  // the line stays quiet
     EXPECT_FALSE(ecu.streaming());
     // The next command gets its own reply, not the tail of the one sent ahead.
     recorder.writes.clear();
@@ -335,6 +337,8 @@ TEST_F(SourceAhead, ASourceThatGoesAwayLeavesTheUnitQuiet)
         other.Acquire(s, 1.09f);
         ASSERT_TRUE(other.requestAhead());
     }
+    clock.advanceUs(100'000);
+    EXPECT_EQ(port.inputCount(), 0);
     EXPECT_FALSE(ecu.streaming());
     ASSERT_TRUE(link.EcuInit());
 }
