@@ -25,7 +25,7 @@ QRegion NeedleRegion(int angle, QSize picture)
 {
     QRegion region;
     for (const QRect& piece : NeedleBounds(angle)) region += GaugeToPicture(piece, picture);
-    return region;
+    return region & QRect(QPoint(0, 0), picture);
 }
 
 // Copies a kept rectangle of pixels into the picture at its place.
@@ -51,6 +51,34 @@ void GaugeCache::KeepPatch(const QString& text, const QRect& rect, const QImage&
 {
     if (patches_.size() == kPatches) patches_.pop_back();
     patches_.insert(patches_.begin(), Patch{text, rect, picture.copy(rect & picture.rect())});
+}
+
+bool GaugeCache::PasteNeedle(QImage& picture, int angle, const QRegion& region)
+{
+    const auto it = std::find_if(needles_.begin(), needles_.end(), [&](const NeedlePatch& n) { return n.angle == angle; });
+    if (it == needles_.end()) return false;
+    std::rotate(needles_.begin(), it, it + 1);
+    const int bytesPerPixel = picture.depth() / 8;
+    const uchar* from = needles_.front().pixels.data();
+    for (const QRect& r : region) {
+        const std::size_t row = std::size_t(r.width() * bytesPerPixel);
+        for (int y = r.top(); y <= r.bottom(); ++y, from += row)
+            std::memcpy(picture.scanLine(y) + r.left() * bytesPerPixel, from, row);
+    }
+    return true;
+}
+
+void GaugeCache::KeepNeedle(const QImage& picture, int angle, const QRegion& region)
+{
+    if (needles_.size() == kNeedlePatches) needles_.pop_back();
+    const int bytesPerPixel = picture.depth() / 8;
+    NeedlePatch kept{angle, {}};
+    for (const QRect& r : region)
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const uchar* line = picture.constScanLine(y) + r.left() * bytesPerPixel;
+            kept.pixels.insert(kept.pixels.end(), line, line + r.width() * bytesPerPixel);
+        }
+    needles_.insert(needles_.begin(), std::move(kept));
 }
 
 bool GaugeCache::ReachesScale(const QRect& rect)
@@ -105,6 +133,7 @@ bool GaugeCache::Draw(QImage& picture, const QString& title, float value, float 
         look_ = look;
         valid_ = copyable;
         patches_.clear();
+        needles_.clear();
         scaleReach_.clear();
         if (valid_) {
             face_ = QImage(picture.size(), picture.format());
@@ -159,10 +188,14 @@ bool GaugeCache::Draw(QImage& picture, const QString& title, float value, float 
             p.end();
             KeepPatch(text, readout, picture);
         }
-        if (redrawNeedle) {
+        // Away from the readout the needle's region holds the face alone before the
+        // needle is drawn, so the same angle always gives the same pixels there.
+        if (redrawNeedle && (touching || !PasteNeedle(picture, angle, needle))) {
             QPainter p(&picture);
             BeginGaugePainting(p);
             DrawGaugeNeedle(p, angle, look_.needle);
+            p.end();
+            if (!touching) KeepNeedle(picture, angle, needle);
         }
         ++partial_;
     }

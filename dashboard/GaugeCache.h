@@ -6,7 +6,8 @@
 // anew. That is the same as drawing from scratch because no part drawn after the
 // readout reaches into its rectangle except the needle, which is then drawn again too;
 // where a readout's rectangle holds ink of the scale, the dial is drawn from scratch.
-// The last few readouts are kept as drawn over the face, and copied when they recur.
+// The last few readouts, and the needle at its last few angles, are kept as drawn over
+// the face, and copied when they recur.
 
 #include <QColor>
 #include <QImage>
@@ -63,6 +64,17 @@ private:
     const Patch* FindPatch(const QString& text);  // moves it to the front
     void KeepPatch(const QString& text, const QRect& rect, const QImage& picture);
 
+    // A needle as drawn over the face alone: the pixels of its region, rectangle by
+    // rectangle. Drawing an anti-aliased wide line cost more than all else a sample
+    // changes, and a needle keeps coming back to the angles it was at lately.
+    struct NeedlePatch {
+        int angle = 0;
+        std::vector<uchar> pixels;
+    };
+    static constexpr std::size_t kNeedlePatches = 32;
+    bool PasteNeedle(QImage& picture, int angle, const QRegion& region);
+    void KeepNeedle(const QImage& picture, int angle, const QRegion& region);
+
     Look look_;
     QImage face_;
     QImage scaleInk_;  // the scale alone on a transparent picture: where it left any ink
@@ -75,6 +87,7 @@ private:
     QRegion changed_;
     std::vector<std::pair<QRect, bool>> scaleReach_;  // places looked at, most recent last
     std::vector<Patch> patches_;  // most recently used first
+    std::vector<NeedlePatch> needles_;  // most recently used first
     long full_ = 0, partial_ = 0;
 };
 

@@ -137,5 +137,22 @@ TEST_F(GaugeCacheTest, ColourTitleOrRangeChangesAndForeignDrawingAreNoticed)
     EXPECT_EQ(cache.partialDrawings(), 0);
 }
 
+TEST_F(GaugeCacheTest, NeedlesKeptInOneColourAreNotShownInAnother)
+{
+    GaugeCache cache;
+    QImage picture(142, 142, QImage::Format_RGB32);
+    GaugeColors colors;
+    const QLatin1Char point('.');
+    const auto draw = [&](float value) {
+        cache.Draw(picture, QStringLiteral("RPM"), value, 0, 9000, colors, *fonts_, point);
+        return picture == FromScratch(QStringLiteral("RPM"), value, 0, 9000, colors, *fonts_, point, 142);
+    };
+    for (const float value : {800.0f, 4500.0f, 800.0f, 4500.0f}) EXPECT_TRUE(draw(value)) << value;
+    colors.needle = 0x00FF00;
+    colors.background = 0x202020;
+    for (const float value : {800.0f, 4500.0f, 800.0f}) EXPECT_TRUE(draw(value)) << value;
+    EXPECT_GT(cache.partialDrawings(), 0);
+}
+
 }  // namespace
 }  // namespace dp
