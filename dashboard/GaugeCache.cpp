@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "dashboard/Colors.h"
@@ -123,7 +125,11 @@ bool GaugeCache::Draw(QImage& picture, const QString& title, float value, float 
                     picture.size(),
                     picture.format()};
     const float v = RoundToTenth(value);
-    const QString text = ReadoutText(v, decimalPoint);
+    // Formatting costs more than the rest of an unchanged dial. Bits, so that NaN is kept too.
+    if (std::bit_cast<uint32_t>(v) != std::bit_cast<uint32_t>(formatted_.value) || decimalPoint != formatted_.point ||
+        formatted_.text.isNull())
+        formatted_ = {v, decimalPoint, ReadoutText(v, decimalPoint)};
+    const QString text = formatted_.text;
     const int angle = NeedleAngle(v, minimum, maximum);
 
     // Only whole-byte formats can be copied back pixel for pixel.

@@ -88,6 +88,11 @@ private:
     std::vector<std::pair<QRect, bool>> scaleReach_;  // places looked at, most recent last
     std::vector<Patch> patches_;  // most recently used first
     std::vector<NeedlePatch> needles_;  // most recently used first
+    struct Formatted {
+        float value = 0;
+        QChar point;
+        QString text;  // null until the first reading
+    } formatted_;
     long full_ = 0, partial_ = 0;
 };
 

@@ -73,7 +73,7 @@ QString ReadoutText(float roundedValue, QChar decimalPoint);
 QRect ReadoutBounds(const QString& text, const GaugeFonts& fonts);
 // The needle's in pieces along its length: a slanting needle covers a small part of its
 // bounding box, and only what it covers need be restored and shown again.
-constexpr int kNeedlePieces = 4;
+constexpr int kNeedlePieces = 2;
 std::array<QRect, kNeedlePieces> NeedleBounds(int angle);
 // A rectangle of the 500 x 500 dial on a picture of the given size, grown to hold every
 // pixel a drawing inside it may touch there.

@@ -154,5 +154,20 @@ TEST_F(GaugeCacheTest, NeedlesKeptInOneColourAreNotShownInAnother)
     EXPECT_GT(cache.partialDrawings(), 0);
 }
 
+// The readout's text is kept while the rounded value stays; another separator must
+// still give another text.
+TEST_F(GaugeCacheTest, TheSameValueWithAnotherSeparatorReadsDifferently)
+{
+    GaugeCache cache;
+    QImage picture(142, 142, QImage::Format_RGB32);
+    const GaugeColors colors;
+    const std::pair<float, QChar> steps[] = {{1.5f, QLatin1Char('.')}, {1.5f, QLatin1Char(',')}, {1.5f, QLatin1Char('.')}};
+    for (const auto& [value, point] : steps) {
+        cache.Draw(picture, QStringLiteral("AAC"), value, -10, 10, colors, *fonts_, point);
+        EXPECT_TRUE(picture == FromScratch(QStringLiteral("AAC"), value, -10, 10, colors, *fonts_, point, 142))
+            << value << " " << char(point.unicode());
+    }
+}
+
 }  // namespace
 }  // namespace dp
