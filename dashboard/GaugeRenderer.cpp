@@ -39,10 +39,12 @@ QFont GaugeFont(const QString& family, double points, double ppi)
     return font;
 }
 
-// The baseline origin of a text whose top-left corner is at (cx - w div 2, cy - h div 2).
-QPoint TextOrigin(const QFontMetrics& fm, const QString& text, QPoint centre)
+// The baseline origin of a text of the given advance whose top-left corner is at
+// (cx - w div 2, cy - h div 2). Measuring a text shapes it, which costs about as much as
+// drawing it, so each text is measured once.
+QPoint TextOrigin(const QFontMetrics& fm, int advance, QPoint centre)
 {
-    const int left = centre.x() - fm.horizontalAdvance(text) / 2;
+    const int left = centre.x() - advance / 2;
     const int top = centre.y() - fm.height() / 2;
     return {left, top + fm.ascent()};
 }
@@ -53,9 +55,10 @@ QPoint TextOrigin(const QFontMetrics& fm, const QString& text, QPoint centre)
 // how its next drawing comes out.
 QRect TextBounds(const QFontMetrics& fm, const QString& text, QPoint centre)
 {
-    const QPoint origin = TextOrigin(fm, text, centre);
+    const int advance = fm.horizontalAdvance(text);
+    const QPoint origin = TextOrigin(fm, advance, centre);
     const int overhang = fm.height() / 8 + kBoundsMargin;
-    return QRect(origin - QPoint(0, fm.ascent()), QSize(fm.horizontalAdvance(text), fm.height()))
+    return QRect(origin - QPoint(0, fm.ascent()), QSize(advance, fm.height()))
         .adjusted(-overhang, -kBoundsMargin, overhang, kBoundsMargin);
 }
 
@@ -64,7 +67,8 @@ void DrawCentredText(QPainter& p, const QFont& font, const QColor& color, const 
 {
     p.setFont(font);
     p.setPen(color);
-    p.drawText(TextOrigin(QFontMetrics(font), text, centre), text);  // drawText places the baseline
+    const QFontMetrics fm(font);
+    p.drawText(TextOrigin(fm, fm.horizontalAdvance(text), centre), text);  // drawText places the baseline
 }
 
 // Pixel centres, so that odd widths cover whole pixels on both sides.
