@@ -9,7 +9,7 @@
 //   - the log and the journal hold one sample per tick, each stamped with its tick's
 //     clock;
 //   - the heap grows by no more than the log's own storage, plus a fixed allowance for
-//     buffers first needed late in the run;
+//     buffers first needed late in the run and the most the dials' kept needles take;
 //   - a unit that gives nothing usable shows "нет ответа", an answering one never does;
 //   - the saved log is exactly as long as its samples, and the journal then goes.
 //
@@ -34,6 +34,7 @@
 #include "app/WindowPlacement.h"
 #include "dashboard/DashboardLayout.h"
 #include "dashboard/DashboardView.h"
+#include "dashboard/GaugeCache.h"
 #include "dashboard/GaugeImageWidget.h"
 #include "dashboard/LampShapeWidget.h"
 #include "ecu/LiveData.h"
@@ -133,6 +134,14 @@ struct Dashboard {
         for (std::size_t i = 0; i < lamps.size(); ++i) lampPtrs[i] = (lamps[i] = std::make_unique<LampShapeWidget>()).get();
     }
     void Show(const TEngineSample& s) { DrawSampleOnDashboard(s, imagePtrs, lampPtrs, GaugeColors{}, fonts, QLatin1Char('.')); }
+    // What the dials' kept needles may take at most: a bounded cache, no leak.
+    long long KeptNeedleBytesBound() const
+    {
+        long long bytes = 0;
+        for (const auto& image : images)
+            bytes += static_cast<long long>(GaugeCache::KeptNeedleBytesBound(image->picture().size(), 4));
+        return bytes;
+    }
 };
 
 int failures = 0;
@@ -216,6 +225,7 @@ int main(int argc, char** argv)
     }
     figures[std::size_t(phase)].wallMs += double(phaseWall.elapsed());
     const long long heapGrowth = HeapInUseBytes() - heapAtBaseline;
+    const long long needleBytes = dashboard.KeptNeedleBytesBound();
     // Measured after the run, so that the probe does not change how the allocator
     // serves the run's own blocks.
     const long long blockBytes = MeasureLogBlockBytes();
@@ -251,11 +261,12 @@ int main(int argc, char** argv)
     std::printf("tick bound %.0f ms\n", double(kTickBoundUs) / 1000.0);
     if (heapAtBaseline >= 0) {
         std::printf("heap growth over %ld samples: %lld bytes (%.1f bytes/sample); log storage %lld bytes "
-                    "(%.1f bytes/sample, blocks of %lld bytes for %zu samples); beyond the log %lld bytes\n",
+                    "(%.1f bytes/sample, blocks of %lld bytes for %zu samples); beyond the log %lld bytes "
+                    "(kept needles at most %lld)\n",
                     measured, heapGrowth, double(heapGrowth) / double(measured), logGrowth,
                     double(logGrowth) / double(measured), blockBytes, SampleLog::kBlockNodes,
-                    heapGrowth - logGrowth);
-        Check(heapGrowth <= logGrowth + kAllowanceBytes, "heap grows by no more than the log");
+                    heapGrowth - logGrowth, needleBytes);
+        Check(heapGrowth <= logGrowth + kAllowanceBytes + needleBytes, "heap grows by no more than the log");
     } else {
         std::printf("heap growth: not measurable with this C library\n");
     }

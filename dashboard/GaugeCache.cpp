@@ -55,6 +55,18 @@ void GaugeCache::KeepPatch(const QString& text, const QRect& rect, const QImage&
     patches_.insert(patches_.begin(), Patch{text, rect, picture.copy(rect & picture.rect())});
 }
 
+std::size_t GaugeCache::KeptNeedleBytesBound(QSize picture, int bytesPerPixel)
+{
+    constexpr std::size_t kBlockOverhead = 64;  // what the allocator takes per block besides
+    std::size_t pixels = 0;
+    for (int angle = kScaleStartAngle; angle <= kScaleStartAngle + kScaleSweep; ++angle) {
+        std::size_t area = 0;
+        for (const QRect& r : NeedleRegion(angle, picture)) area += std::size_t(r.width()) * std::size_t(r.height());
+        pixels = std::max(pixels, area);
+    }
+    return kNeedlePatches * (pixels * std::size_t(bytesPerPixel) + kBlockOverhead);
+}
+
 bool GaugeCache::PasteNeedle(QImage& picture, int angle, const QRegion& region)
 {
     const auto it = std::find_if(needles_.begin(), needles_.end(), [&](const NeedlePatch& n) { return n.angle == angle; });

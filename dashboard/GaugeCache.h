@@ -32,6 +32,10 @@ public:
     // that only that part need be shown again.
     const QRegion& changedRegion() const { return changed_; }
 
+    // The most the needles it keeps may take, in bytes, for a picture of this size and
+    // depth: they stop taking more there, however long the run.
+    static std::size_t KeptNeedleBytesBound(QSize picture, int bytesPerPixel);
+
     // How the last drawings went, for tests and benchmarks.
     long fullDrawings() const { return full_; }
     long partialDrawings() const { return partial_; }
