@@ -256,8 +256,9 @@ void PtyServer::serve()
                 plugAtUs = clock.nowUs() + int64_t(kIdlePollMs) * 1000;  // the system may let us soon
             }
             if (!plugAtUs) {
-                ++plugIns_;
+                // Counted after the callback, so that whoever sees the count sees its effects.
                 if (onPlugged_) onPlugged_(slavePath());
+                ++plugIns_;
             }
         }
         // Woken to the microsecond when the next byte falls due, as a real line hands
