@@ -50,9 +50,8 @@ void GaugeImageWidget::paintEvent(QPaintEvent* event)
     const qreal ratio = devicePixelRatioF();
     QPainter p(this);
     // The picture has the control's device pixels: a plain copy of the parts asked for.
-    // The painter is clipped to them, so one copy of their bounding rectangle serves.
-    const QRect target = targets.boundingRect();
-    p.drawImage(QRectF(target), picture(), QRectF(QPointF(target.topLeft()) * ratio, QSizeF(target.size()) * ratio));
+    for (const QRect& target : targets)
+        p.drawImage(QRectF(target), picture(), QRectF(QPointF(target.topLeft()) * ratio, QSizeF(target.size()) * ratio));
 }
 
 }  // namespace dp
