@@ -99,7 +99,7 @@ int main(int argc, char** argv)
     // Each exchange puts the 19-byte request on the wire and gets one frame of 0xFF,
     // length and nine bytes back; after the stop the unit finishes the next frame,
     // already under way, and sends its end mark before it listens again.
-    const double exchangeLimit = 1.0 / (2 * (19 + 11 + 11 + 1) * kByteS);
+    const double exchangeLimit = 1.0 / (dp::kSampleLineBytes * kByteS);
     const double exchangeRate = exchanges.ticks / exchanges.seconds;
     std::printf("live data over a pseudo-terminal at %d bit/s, refresh every %d ms, nothing drawn\n", kBitRate,
                 kRefreshMs);

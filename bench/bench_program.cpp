@@ -219,7 +219,7 @@ int main(int argc, char** argv)
     std::printf("  samples:              %.0f\n", samples);
     std::printf("  rate / rate set:      %.3f (%.2f samples/s)\n", samples / elapsed / kRate, samples / elapsed);
     double acquiring = 0, between = 0, median = 0;
-    const double lineMs = 1000.0 * 2 * (19 + 11 + 11 + 1) * 10.0 / 9600;
+    const double lineMs = 1000.0 * dp::kSampleLineBytes * 10.0 / 9600;
     if (!stream && timed.Split(20, acquiring, between, median)) {
         std::printf("  per sample:           %.2f ms acquiring (line: %.2f ms), %.2f ms between\n", acquiring, lineMs,
                     between);
@@ -228,8 +228,7 @@ int main(int argc, char** argv)
         std::printf("  median sample:        %.2f ms (line / median: %.3f)\n", median, lineMs / median);
     }
     if (!stream) {
-        // Two exchanges of 19 + 11 + 11 + 1 byte times each (see bench_livedata).
-        const double limit = 9600.0 / (10.0 * 2 * (19 + 11 + 11 + 1));
+        const double limit = 9600.0 / (10.0 * dp::kSampleLineBytes);
         std::printf("  rate / line's limit:  %.3f (limit %.2f samples/s)\n", samples / elapsed / limit, limit);
     }
     if (stream && ticks.size() > 1) {

@@ -16,6 +16,9 @@ inline constexpr std::array<uint8_t, 19> kFirstRequest = {
 inline constexpr std::array<uint8_t, 19> kSecondRequest = {
     0x5A, 0x0B, 0x5A, 0x16, 0x5A, 0x17, 0x5A, 0x1C, 0x5A, 0x09,
     0x5A, 0x1A, 0x5A, 0x13, 0x5A, 0x1E, 0x5A, 0x1F, 0xF0};
+// Bytes on the line per sample, both exchanges: each its request, its reply frame, the
+// frame under way when the stop arrives, and the end mark.
+inline constexpr int kSampleLineBytes = 2 * (int(kFirstRequest.size()) + 11 + 11 + 1);
 // The second reply is accepted only with these lengths.
 inline constexpr int kSecondReplyMin = 9;
 inline constexpr int kSecondReplyMax = 11;

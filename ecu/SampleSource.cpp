@@ -38,9 +38,7 @@ void SampleSource::Pause()
 
 float SampleSource::SampleLineSeconds() const
 {
-    // Per exchange: the request, its reply frame, the frame under way at the stop, the mark.
-    constexpr int kBytes = 2 * (19 + 11 + 11 + 1);
-    return float(kBytes) * 10.0f / float(std::max(bitRate_, 1));
+    return float(kSampleLineBytes) * 10.0f / float(std::max(bitRate_, 1));
 }
 
 bool SampleSource::AcquireByExchanges(TEngineSample& sample)
