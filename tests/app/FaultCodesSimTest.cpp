@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -23,9 +25,11 @@ namespace {
 
 class FaultCodesOnVirtualEcu : public ::testing::Test {
 protected:
-    void Connect(const std::string& portName, bool stream = false)
+    // With a clock, the window's ticks take their times from it, not from the machine.
+    void Connect(const std::string& portName, bool stream = false, std::function<double()> clock = {})
     {
         MainWindowServices services;
+        if (clock) services.nowSeconds = std::move(clock);
         services.showError = [this](const QString& text) { errors << text; };
         services.settingsFile = dir.filePath(QStringLiteral("param.bin"));
         form = std::make_unique<TForm1>(log, services);
@@ -144,15 +148,22 @@ TEST_F(FaultCodesOnVirtualEcu, PseudoTerminalReadWhileARequestIsAhead)
     options.faults = std::vector<sim::FaultCode>{{0x33, 11}};
     sim::PtyServer server(options, 9600);
     server.start();
-    Connect(server.slavePath());
+    // Ticks a sample's line time apart, whatever the machine's load.
+    double now = 100;
+    Connect(server.slavePath(), false, [&] { return now; });
     form->sButton2->click();
-    for (int i = 0; i < 5 && !form->Source().requestAhead(); ++i) form->Timer1Timer();  // back to back
+    auto tick = [&] {
+        now += 0.09;
+        form->Timer1Timer();
+    };
+    tick();
+    tick();
     ASSERT_TRUE(form->Source().requestAhead());
 
     EXPECT_EQ(ReadReport().toStdString(), "Error: 33 from: 11 engine start");
     EXPECT_FALSE(form->Source().requestAhead());
     form->LiveSample = TEngineSample{};
-    form->Timer1Timer();
+    tick();
     EXPECT_GT(form->LiveSample.Battery, 9);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
