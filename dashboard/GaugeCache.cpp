@@ -11,16 +11,22 @@
 namespace dp {
 namespace {
 
+// Calls row(y, byte offset, byte count) for each row of each rectangle of the region,
+// top to bottom.
+template <class Row>
+void ForEachRow(const QRegion& region, int bytesPerPixel, Row row)
+{
+    for (const QRect& r : region)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            row(y, std::size_t(r.left() * bytesPerPixel), std::size_t(r.width() * bytesPerPixel));
+}
+
 // Copies a part of the face back into the picture (same size and format).
 void CopyBack(QImage& picture, const QImage& face, const QRegion& region)
 {
-    const int bytesPerPixel = picture.depth() / 8;
-    for (QRect r : region) {
-        r &= picture.rect();
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            std::memcpy(picture.scanLine(y) + r.left() * bytesPerPixel,
-                        face.constScanLine(y) + r.left() * bytesPerPixel, std::size_t(r.width() * bytesPerPixel));
-    }
+    ForEachRow(region & picture.rect(), picture.depth() / 8, [&](int y, std::size_t at, std::size_t bytes) {
+        std::memcpy(picture.scanLine(y) + at, face.constScanLine(y) + at, bytes);
+    });
 }
 
 QRegion NeedleRegion(int angle, QSize picture)
@@ -72,26 +78,22 @@ bool GaugeCache::PasteNeedle(QImage& picture, int angle, const QRegion& region)
     const auto it = std::find_if(needles_.begin(), needles_.end(), [&](const NeedlePatch& n) { return n.angle == angle; });
     if (it == needles_.end()) return false;
     std::rotate(needles_.begin(), it, it + 1);
-    const int bytesPerPixel = picture.depth() / 8;
     const uchar* from = needles_.front().pixels.data();
-    for (const QRect& r : region) {
-        const std::size_t row = std::size_t(r.width() * bytesPerPixel);
-        for (int y = r.top(); y <= r.bottom(); ++y, from += row)
-            std::memcpy(picture.scanLine(y) + r.left() * bytesPerPixel, from, row);
-    }
+    ForEachRow(region, picture.depth() / 8, [&](int y, std::size_t at, std::size_t bytes) {
+        std::memcpy(picture.scanLine(y) + at, from, bytes);
+        from += bytes;
+    });
     return true;
 }
 
 void GaugeCache::KeepNeedle(const QImage& picture, int angle, const QRegion& region)
 {
     if (needles_.size() == kNeedlePatches) needles_.pop_back();
-    const int bytesPerPixel = picture.depth() / 8;
     NeedlePatch kept{angle, {}};
-    for (const QRect& r : region)
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            const uchar* line = picture.constScanLine(y) + r.left() * bytesPerPixel;
-            kept.pixels.insert(kept.pixels.end(), line, line + r.width() * bytesPerPixel);
-        }
+    ForEachRow(region, picture.depth() / 8, [&](int y, std::size_t at, std::size_t bytes) {
+        const uchar* line = picture.constScanLine(y) + at;
+        kept.pixels.insert(kept.pixels.end(), line, line + bytes);
+    });
     needles_.insert(needles_.begin(), std::move(kept));
 }
 
