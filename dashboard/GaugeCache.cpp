@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "dashboard/Colors.h"
 
@@ -176,15 +177,20 @@ bool GaugeCache::Draw(QImage& picture, const QString& title, float value, float 
     const bool partial = valid_ && sameLook && picture.cacheKey() == drawnKey_;
     const Patch* patch = partial && text != text_ ? FindPatch(text) : nullptr;
     const QSize size = picture.size();
+    std::optional<ReadoutMeasure> measured;
+    const auto measure = [&]() -> const ReadoutMeasure& {
+        if (!measured) measured = MeasureReadout(text, fonts);
+        return *measured;
+    };
     QRect readout = !partial          ? QRect()
                     : text == text_   ? readoutRect_
                     : patch           ? patch->rect
-                                      : GaugeToPicture(ReadoutBounds(text, fonts), size);
+                                      : GaugeToPicture(ReadoutBounds(measure(), fonts), size);
     const QRegion needle = angle == angle_ && partial ? needle_ : NeedleRegion(angle, size);
 
     if (!partial || ReachesScale(readout)) {
         DrawFromScratch(picture, colors, fonts, decimalPoint, palette, value);
-        readout = GaugeToPicture(ReadoutBounds(text, fonts), size);
+        readout = GaugeToPicture(ReadoutBounds(measure(), fonts), size);
         changed_ = picture.rect();
     } else {
         // A readout and needle that touch are drawn again together, in their order.
@@ -204,7 +210,7 @@ bool GaugeCache::Draw(QImage& picture, const QString& title, float value, float 
         } else if (redrawReadout) {
             QPainter p(&picture);
             BeginGaugePainting(p);
-            DrawGaugeReadout(p, text, look_.digit, fonts);
+            DrawGaugeReadout(p, measure(), look_.digit, fonts);
             p.end();
             KeepPatch(text, readout, picture);
         }

@@ -53,22 +53,27 @@ QPoint TextOrigin(const QFontMetrics& fm, int advance, QPoint centre)
 // their advance; the line's ascent and descent already hold the glyphs' height. Only
 // metrics the drawing itself asks for are used: asking for a glyph's ink box changes
 // how its next drawing comes out.
-QRect TextBounds(const QFontMetrics& fm, const QString& text, QPoint centre)
+QRect TextBounds(const QFontMetrics& fm, int advance, QPoint centre)
 {
-    const int advance = fm.horizontalAdvance(text);
     const QPoint origin = TextOrigin(fm, advance, centre);
     const int overhang = fm.height() / 8 + kBoundsMargin;
     return QRect(origin - QPoint(0, fm.ascent()), QSize(advance, fm.height()))
         .adjusted(-overhang, -kBoundsMargin, overhang, kBoundsMargin);
 }
 
-void DrawCentredText(QPainter& p, const QFont& font, const QColor& color, const QString& text,
-                     QPoint centre)
+// drawText places the baseline.
+void DrawTextAt(QPainter& p, const QFont& font, const QColor& color, const QString& text, int advance,
+                QPoint centre)
 {
     p.setFont(font);
     p.setPen(color);
-    const QFontMetrics fm(font);
-    p.drawText(TextOrigin(fm, fm.horizontalAdvance(text), centre), text);  // drawText places the baseline
+    p.drawText(TextOrigin(QFontMetrics(font), advance, centre), text);
+}
+
+void DrawCentredText(QPainter& p, const QFont& font, const QColor& color, const QString& text,
+                     QPoint centre)
+{
+    DrawTextAt(p, font, color, text, QFontMetrics(font).horizontalAdvance(text), centre);
 }
 
 // Pixel centres, so that odd widths cover whole pixels on both sides.
@@ -176,9 +181,14 @@ void DrawGaugeFace(QPainter& p, const QString& title, const QColor& background, 
     DrawCentredText(p, fonts.title, titleColor, title, {250, 300});
 }
 
-void DrawGaugeReadout(QPainter& p, const QString& text, const QColor& digitColor, const GaugeFonts& fonts)
+ReadoutMeasure MeasureReadout(const QString& text, const GaugeFonts& fonts)
 {
-    DrawCentredText(p, fonts.readout, digitColor, text, kReadoutCentre);
+    return {text, QFontMetrics(fonts.readout).horizontalAdvance(text)};
+}
+
+void DrawGaugeReadout(QPainter& p, const ReadoutMeasure& readout, const QColor& digitColor, const GaugeFonts& fonts)
+{
+    DrawTextAt(p, fonts.readout, digitColor, readout.text, readout.advance, kReadoutCentre);
 }
 
 void DrawGaugeScale(QPainter& p, float minimum, float maximum, const QColor& scaleColor, const QColor& digitColor,
@@ -205,9 +215,9 @@ void DrawGaugeNeedle(QPainter& p, int angle, const QColor& needleColor)
     p.drawLine(QPointF(kGaugeCentre, kGaugeCentre) + half, QPointF(GaugePoint(230, angle)) + half);
 }
 
-QRect ReadoutBounds(const QString& text, const GaugeFonts& fonts)
+QRect ReadoutBounds(const ReadoutMeasure& readout, const GaugeFonts& fonts)
 {
-    return TextBounds(QFontMetrics(fonts.readout), text, kReadoutCentre);
+    return TextBounds(QFontMetrics(fonts.readout), readout.advance, kReadoutCentre);
 }
 
 std::array<QRect, kNeedlePieces> NeedleBounds(int angle)
@@ -242,7 +252,7 @@ void DrawGauge(QImage& picture, const QString& title, float value, float minimum
     // The readout shows the rounded reading before clamping: out-of-range values show
     // their own number while the needle rests at the scale's end.
     const float v = RoundToTenth(value);
-    DrawGaugeReadout(p, ReadoutText(v, decimalPoint), digitColor, fonts);
+    DrawGaugeReadout(p, MeasureReadout(ReadoutText(v, decimalPoint), fonts), digitColor, fonts);
     DrawGaugeScale(p, minimum, maximum, ColorFromValue(colors.scale, palette), digitColor, fonts);
     DrawGaugeNeedle(p, NeedleAngle(v, minimum, maximum), ColorFromValue(colors.needle, palette));
 }

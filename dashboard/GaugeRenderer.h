@@ -63,14 +63,21 @@ std::array<long long, 7> ScaleNumbers(float minimum, float maximum);
 void BeginGaugePainting(QPainter& p);
 void DrawGaugeFace(QPainter& p, const QString& title, const QColor& background, const QColor& titleColor,
                    const GaugeFonts& fonts);  // background and title
-void DrawGaugeReadout(QPainter& p, const QString& text, const QColor& digitColor, const GaugeFonts& fonts);
+// A readout's text measured once. Measuring shapes the text, which costs about as much
+// as drawing it, so one measure serves to bound the readout and to place it.
+struct ReadoutMeasure {
+    QString text;
+    int advance = 0;
+};
+ReadoutMeasure MeasureReadout(const QString& text, const GaugeFonts& fonts);
+void DrawGaugeReadout(QPainter& p, const ReadoutMeasure& readout, const QColor& digitColor, const GaugeFonts& fonts);
 void DrawGaugeScale(QPainter& p, float minimum, float maximum, const QColor& scaleColor, const QColor& digitColor,
                     const GaugeFonts& fonts);  // ticks and numbers
 void DrawGaugeNeedle(QPainter& p, int angle, const QColor& needleColor);
 // The readout's text for a reading already rounded to one decimal.
 QString ReadoutText(float roundedValue, QChar decimalPoint);
 // Rectangles holding every pixel the part may touch.
-QRect ReadoutBounds(const QString& text, const GaugeFonts& fonts);
+QRect ReadoutBounds(const ReadoutMeasure& readout, const GaugeFonts& fonts);
 // The needle's in pieces along its length: a slanting needle covers a small part of its
 // bounding box, and only what it covers need be restored and shown again.
 constexpr int kNeedlePieces = 2;
