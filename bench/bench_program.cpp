@@ -7,6 +7,12 @@
 // unit's engine is driven hard (every gauge moving at nearly every sample, as on a real
 // drive) unless --idle asks for the parked, idling engine.
 //
+// The references run beside the program, each in a fresh process of its own, so that
+// both meet the same minutes of a shared machine: in stream mode a plain window of the
+// same size that ticks a clock label at the same rate (what any window costs this
+// machine at that rate), in exchange mode a thread that sleeps 1 ms at a time and
+// notes how late it wakes.
+//
 //   bench_program [seconds] [--exchanges] [--idle]
 
 #include <QApplication>
@@ -24,7 +30,9 @@
 
 #include "app/ApplicationLook.h"
 #include "app/TForm1.h"
+#include "app/WindowPlacement.h"
 #include "app/WorkingState.h"
+#include "bench/HostReference.h"
 #include "ecu/LiveData.h"
 #include "ecu/QtSerialBackend.h"
 #include "log/SampleLog.h"
@@ -137,15 +145,32 @@ int main(int argc, char** argv)
     double seconds = 20;
     bool stream = true;
     bool idle = false;
+    bool bare = false, lateness = false;  // the references' own processes
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--exchanges") == 0)
             stream = false;
         else if (std::strcmp(argv[i], "--idle") == 0)
             idle = true;
+        else if (std::strcmp(argv[i], "--bare") == 0)
+            bare = true;
+        else if (std::strcmp(argv[i], "--lateness") == 0)
+            lateness = true;
         else
             seconds = std::atof(argv[i]);
     }
     constexpr int kRate = 20;
+    const QSize windowSize = dp::kMainOuterRestored;
+    if (bare) {
+        std::printf("%.5f\n", bench::BareWindowCpuShare(windowSize.width(), windowSize.height(), kRate, seconds));
+        return 0;
+    }
+    if (lateness) {
+        const bench::Lateness l = bench::MeasureLateness(seconds);
+        std::printf("%d %d %.2f %.2f\n", l.over5Ms, l.over10Ms, l.worstMs, l.seconds);
+        return 0;
+    }
+    // Both start counting about 1.5 s after they start, as the program does below.
+    bench::SelfRun reference({stream ? "--bare" : "--lateness", QString::number(seconds + (stream ? 0 : 1.5))});
 
     QProcess unit;
     unit.start(QStringLiteral(DP_ECUSIM_PATH), {QStringLiteral("--baud"), QStringLiteral("9600"), QStringLiteral("--drive"),
@@ -212,6 +237,7 @@ int main(int argc, char** argv)
     if (app.exec() != 0) return 1;
     unit.terminate();
     unit.waitForFinished(2000);
+    const auto measured = reference.Numbers();
 
     std::printf("whole program, %s, %d samples/s set, %s, engine %s, window %dx%d, %.1f s\n",
                 stream ? "stream mode" : "two exchanges", kRate, qPrintable(QGuiApplication::platformName()),
@@ -246,5 +272,14 @@ int main(int argc, char** argv)
                 app.longestMs, app.longestType, app.longestReceiver, app.longestPaintingMs);
     std::printf("  CPU:                  %.1f%% of one core (%.3f ms per sample)\n", 100.0 * cpu / elapsed,
                 samples > 0 ? 1000.0 * cpu / samples : 0.0);
+    if (stream && measured && measured->size() == 1) {
+        std::printf("  reference, a plain window ticking a clock label at %d/s beside it: %.1f%%\n", kRate,
+                    100 * measured->front());
+        std::printf("  CPU / reference:      %.2f\n", cpu / elapsed / measured->front());
+    }
+    if (!stream && measured && measured->size() == 4) {
+        std::printf("  reference, a thread sleeping 1 ms beside it for %.0f s: %.0f wake-ups over 5 ms late, %.0f "
+                    "over 10 ms, latest %.1f ms\n", (*measured)[3], (*measured)[0], (*measured)[1], (*measured)[2]);
+    }
     return 0;
 }
