@@ -169,7 +169,8 @@ int main(int argc, char** argv)
         std::printf("%d %d %.2f %.2f\n", l.over5Ms, l.over10Ms, l.worstMs, l.seconds);
         return 0;
     }
-    // Both start counting about 1.5 s after they start, as the program does below.
+    // The window counts from 1.5 s after its start, as the program does below; the
+    // sleeper counts from its start, for as much longer.
     bench::SelfRun reference({stream ? "--bare" : "--lateness", QString::number(seconds + (stream ? 0 : 1.5))});
 
     QProcess unit;
